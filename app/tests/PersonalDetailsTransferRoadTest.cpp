@@ -28,6 +28,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
@@ -100,6 +101,7 @@ class PersonalDetailsTransferRoadTest : public ::testing::Test {
     platform::Bundle::setResourceRoot({});
     standIn_.reset();
     harness_.reset();
+    platform::TimeZone::setDefault(std::nullopt);
   }
   platform::ui::AppHarness& app() { return *harness_; }
   bool runUntil(const std::function<bool()>& done, int seconds) {
@@ -108,7 +110,7 @@ class PersonalDetailsTransferRoadTest : public ::testing::Test {
     return reached;
   }
 
-  void launchSignedIn() {
+  void launchSignedIn(const std::string& dateOfBirth = "19800502") {
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
     markUserSignedIn(kEmail);
     vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
@@ -126,7 +128,7 @@ class PersonalDetailsTransferRoadTest : public ::testing::Test {
     profile.setHeight("180.0");
     profile.setWeight("80.0");
     profile.setStride("81.0");
-    profile.setDateOfBirth("19800502");
+    profile.setDateOfBirth(dateOfBirth);
     profile.setGender("male");
     storeRecord(profile);
     vantaline::launchApplication();
@@ -301,6 +303,23 @@ TEST_F(PersonalDetailsTransferRoadTest, ASaveWritesTheDetailsToTheScaleThenToThe
                                    std::string::npos;
                           }),
             1);
+}
+
+// A user of a zone that moves its clocks forward at midnight, born on such a day: the day has no
+// midnight there, yet it is the user's birthday, and the pairing writes it to the watch with the
+// rest of the details.
+TEST_F(PersonalDetailsTransferRoadTest, ABirthdayWhoseMidnightTheClocksSkippedReachesTheWatch) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/Sao_Paulo"));
+  addWatch();
+  launchSignedIn("19901021");
+  const size_t before = log_->lines().size();
+  pair(*watch_, "Sample watch");
+  EXPECT_FALSE(lineOf("set Value error", before));
+  const WatchUser watch = watchUser();
+  EXPECT_EQ(watch.dateOfBirth, "19901021");
+  EXPECT_EQ(watch.heightTenths, 1800);
+  EXPECT_EQ(watch.weightTenths, 800);
+  EXPECT_EQ(watch.gender, 1);
 }
 
 // The profile holds height and stride in centimetres and the weight in kilograms whatever units

@@ -406,6 +406,26 @@ bool MBRTMemoryMapAnalyzer::isRealLocalTime(std::string_view text) {
   return convertFromNSStringToNSDate(text).has_value();
 }
 
+bool MBRTMemoryMapAnalyzer::isCalendarDateTime(std::string_view text) {
+  if (!isRecordTimeText(text))
+    return false;
+  auto field = [&](size_t at, size_t n) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i)
+      v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  const int year = field(0, 4), month = field(4, 2), day = field(6, 2);
+  const int hour = field(8, 2), minute = field(10, 2), second = field(12, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+      second > 59)
+    return false;
+  // Before 1600 the calendar may still count Julian days: it decides, as for a local time.
+  if (year < 1600)
+    return convertFromNSStringToNSDate(text).has_value();
+  return day <= daysInRecordMonth(year, month);
+}
+
 std::string MBRTMemoryMapAnalyzer::convertFromNSDateToNSString(platform::Date date) {
   using C = platform::Calendar::Component;
   auto c = recordTimeTools().calendar->dateComponents(

@@ -92,6 +92,10 @@ class MBRTMemoryMapAnalyzer {
   // Whether convertFromNSStringToNSDate gives a date for text ("yyyyMMddHHmmss" naming a real
   // local time), answered without the calendar where the zone's offset settles it.
   static bool isRealLocalTime(std::string_view text);
+  // Whether text ("yyyyMMddHHmmss") names a day the calendar has and a time of day within it,
+  // whether or not the local clocks showed that time (a day is still a day where they went
+  // forward at midnight).
+  static bool isCalendarDateTime(std::string_view text);
   static std::string convertFromNSDateToNSString(platform::Date date);
   static std::optional<std::string> binaryToHex(std::string_view binary);
   static std::optional<std::string> hexToBinary(std::string_view hex);
@@ -302,6 +306,14 @@ class MBRTMemoryMapAnalyzer {
   // the same text that formatting the date would give, without formatting it again.
   std::optional<std::string> getDateTextFromByteData(const platform::Value& dateMap,
                                                      const platform::Data& byteData) const;
+  // The fields of a date map as the text "yyyyMMddHHmmss", unchecked; nothing when a required
+  // field is missing or cannot be read.
+  std::optional<std::string> getDateFieldsTextFromByteData(const platform::Value& dateMap,
+                                                           const platform::Data& byteData) const;
+  // Writes year, month, day, hour, minute and second into the fields of a date map.
+  ErrorInfo setDateFieldsToByteData(const int64_t (&fields)[6],
+                                    const platform::Value& dateDic,
+                                    platform::Data* byteData) const;
 
   // Called after every change of what definitionGeneration covers.
   void definitionChanged() { definitionGeneration_.fetch_add(1, std::memory_order_acq_rel); }

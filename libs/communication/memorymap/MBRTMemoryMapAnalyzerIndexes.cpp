@@ -154,9 +154,21 @@ ErrorInfo MBRTMemoryMapAnalyzer::setSettingInfoWriteIndex(Data* byteData,
       ErrorInfo result(RESULT_SUCCESS);
       if (isDate) {
         auto whole = truncateToInt64(value);
+        const std::string text = whole ? std::to_string(*whole) : std::string();
         std::optional<platform::Date> date =
-            whole ? convertFromNSStringToNSDate(std::to_string(*whole)) : std::nullopt;
-        result = setDateToByteData(date, valueMap, &image);
+            whole ? convertFromNSStringToNSDate(text) : std::nullopt;
+        if (!date && isCalendarDateTime(text)) {
+          // A day whose midnight the local clocks skipped (a birthday in a zone that moves its
+          // clocks at midnight) has no moment to stand for it, but the device keeps fields, not
+          // moments: they are written as the text gives them.
+          const int64_t fields[6] = {
+              leadingInteger(text.substr(0, 4)),  leadingInteger(text.substr(4, 2)),
+              leadingInteger(text.substr(6, 2)),  leadingInteger(text.substr(8, 2)),
+              leadingInteger(text.substr(10, 2)), leadingInteger(text.substr(12, 2))};
+          result = setDateFieldsToByteData(fields, valueMap, &image);
+        } else {
+          result = setDateToByteData(date, valueMap, &image);
+        }
       } else {
         int64_t fromUnit = number(setting, "unit", 0);
         int64_t fromExponent = valueExponent + number(setting, "exponent", 0);

@@ -74,8 +74,10 @@ std::optional<Dictionary> MBRTMemoryMapAnalyzer::getSettingInfo(const Value& set
     }
     int64_t n = 0;
     if (isDate) {
-      auto date = getDateTextFromByteData(valueMap, *byteData);
-      n = date ? leadingInteger(*date) : 0;
+      // A setting's date is a day (a birthday, say): its fields are taken as the calendar has
+      // them, even where the local clocks skipped that day's midnight.
+      auto date = getDateFieldsTextFromByteData(valueMap, *byteData);
+      n = date && isCalendarDateTime(*date) ? leadingInteger(*date) : 0;
     } else {
       try {
         n = getValueFromByteDataDataType(valueMap, *byteData, dataType);
@@ -331,6 +333,16 @@ bool MBRTMemoryMapAnalyzer::checkSBCC(const Data* byteData, int32_t subBlockNum)
 std::optional<std::string> MBRTMemoryMapAnalyzer::getDateTextFromByteData(
     const Value& dateMap,
     const Data& byteData) const {
+  auto text = getDateFieldsTextFromByteData(dateMap, byteData);
+  // Only whether the text names a real local time matters here, not the date itself.
+  if (!text || !isRealLocalTime(*text))
+    return std::nullopt;
+  return text;
+}
+
+std::optional<std::string> MBRTMemoryMapAnalyzer::getDateFieldsTextFromByteData(
+    const Value& dateMap,
+    const Data& byteData) const {
   static constexpr const char* kRequired[] = {"year", "month", "day"};
   static constexpr const char* kMissing[] = {"yearMap is null.", "monthMap is null.",
                                              "dayMap is null."};
@@ -357,9 +369,6 @@ std::optional<std::string> MBRTMemoryMapAnalyzer::getDateTextFromByteData(
                 static_cast<long long>(parts[0]), static_cast<long long>(parts[1]),
                 static_cast<long long>(parts[2]), static_cast<long long>(parts[3]),
                 static_cast<long long>(parts[4]), static_cast<long long>(parts[5]));
-  // Only whether the text names a real local time matters here, not the date itself.
-  if (!isRealLocalTime(buf))
-    return std::nullopt;
   return std::string(buf);
 }
 
@@ -379,6 +388,12 @@ ErrorInfo MBRTMemoryMapAnalyzer::setDateToByteData(std::optional<platform::Date>
   }
   DateComponents c = DateExtention::getDataComponents(*date);
   const int64_t values[6] = {c.year, c.month, c.day, c.hour, c.minute, c.second};
+  return setDateFieldsToByteData(values, dateDic, byteData);
+}
+
+ErrorInfo MBRTMemoryMapAnalyzer::setDateFieldsToByteData(const int64_t (&values)[6],
+                                                         const Value& dateDic,
+                                                         Data* byteData) const {
   static constexpr const char* kKeys[] = {"year", "month", "day", "hour", "minute", "second"};
   static constexpr const char* kErrors[] = {"get year map error.",   "get month map error.",
                                             "get day map error.",    "get hour map error.",

@@ -433,5 +433,70 @@ TEST(MemoryMapWriteIndexTest, PlacesEquipmentSettings) {
   EXPECT_EQ(place(R"({})", wrong), 15);
 }
 
+// A birthday is a day, not a moment: where the clocks went forward at midnight that day, the day
+// still reaches the device and comes back from it, for each format version. Days that no
+// calendar has stay refused.
+class MemoryMapBirthdayTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::TimeZone::setDefault(std::nullopt); }
+};
+
+TEST_F(MemoryMapBirthdayTest, ADayWhoseMidnightTheClocksSkippedIsWrittenAndReadBack) {
+  struct Case {
+    const char* zone;
+    const char* day;    // yyyyMMdd
+    const char* bytes;  // year, month, day as the device keeps them
+  };
+  const Case cases[] = {
+      {"America/Sao_Paulo", "19901021", "07c60a15"}, {"America/Sao_Paulo", "20181104", "07e20b04"},
+      {"America/Santiago", "20220911", "07e6090b"},  {"Asia/Beirut", "20240331", "07e8031f"},
+      {"America/Sao_Paulo", "19901022", "07c60a16"},  // an ordinary day beside them
+  };
+  struct Version {
+    const char* otherInfo;
+    const char* read;
+    const char* write;
+  };
+  const Version versions[] = {
+      {R"({"formatVersion":2})",
+       R"({"user0":{"1005":{"valueType":1,"value":{"year":{"addressOffset":8,"size":2},
+           "month":{"addressOffset":10},"day":{"addressOffset":11}}}}})",
+       R"({"user0":{"1005":{"valueType":1,"value":{"year":{"addressOffset":4,"size":2},
+           "month":{"addressOffset":5,"size":2,"startBit":8,"bitSize":8},
+           "day":{"addressOffset":5,"size":2,"startBit":0,"bitSize":8}}}}})"},
+      {R"({"formatVersion":1})",
+       R"({"user0":{"1005":{"dataType":10,"value":{"year":{"addressOffset":8,"size":2},
+           "month":{"addressOffset":10},"day":{"addressOffset":11}}}}})",
+       R"({"user0":{"1005":{"dataType":10,"value":{"year":{"addressOffset":4,"size":2},
+           "month":{"addressOffset":5,"size":2,"startBit":8,"bitSize":8},
+           "day":{"addressOffset":5,"size":2,"startBit":0,"bitSize":8}}}}})"},
+  };
+  for (const Version& version : versions) {
+    auto a = makeAnalyzer(kIndexMap, version.otherInfo, version.read, version.write);
+    for (const Case& c : cases) {
+      platform::TimeZone::setDefault(platform::TimeZone::create(c.zone));
+      const std::string at = std::string(c.zone) + " " + c.day + " " + version.otherInfo;
+      Data image(16, 0);
+      const std::string setting =
+          std::string(R"({"0":{"1005":{"data":")") + c.day + R"(000000"}}})";
+      EXPECT_EQ(a->setSettingInfoWriteIndex(&image, json(setting)).errorCode(), 0) << at;
+      EXPECT_EQ(image.hex(), std::string("0000000000000000") + c.bytes + "00000000") << at;
+      Value read = Value(a->parseSettingInfoIndex(&image))["0"]["1005"]["data"];
+      ASSERT_TRUE(read.isString()) << at;
+      EXPECT_EQ(*read.asString(), std::string(c.day) + "000000") << at;
+    }
+    // A day the month does not have is still refused, and the image is left as it was.
+    platform::TimeZone::setDefault(platform::TimeZone::create("America/Sao_Paulo"));
+    Data image(16, 0);
+    EXPECT_EQ(
+        a->setSettingInfoWriteIndex(&image, json(R"({"0":{"1005":{"data":"19900231000000"}}})"))
+            .errorCode(),
+        11);
+    EXPECT_EQ(image, Data(16, 0));
+    Data stored = hex("00000000 00000000 07c6021f 00000000");  // 31 February 1990
+    EXPECT_EQ(*Value(a->parseSettingInfoIndex(&stored))["0"]["1005"]["data"].asString(), "0");
+  }
+}
+
 }  // namespace
 }  // namespace velmo

@@ -1,5 +1,6 @@
 #include "stp/ZKMSigPlxsEx.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ble/BLECharacteristicUuids.h"
@@ -44,7 +45,7 @@ void ZKMSigPlxsEx::onFeature2() {
 
 bool ZKMSigPlxsEx::requestStoredRecord() {
   std::lock_guard lock(mLock);
-  mReportPosition_ = 0;
+  mReportDataList_.clear();
   ++mStoredRecordRequests_;
   return ZKMSigPlxs::requestStoredRecord();
 }
@@ -56,7 +57,7 @@ void ZKMSigPlxsEx::onFeature(const std::shared_ptr<PulseOximeterFeaturesAnalyzer
   if (reading) {
     mReportedStoredRecordsDataList_.clear();
     mStoredRecordRequests_ = 0;
-    mReportPosition_ = 0;
+    mReportDataList_.clear();
   }
   ZKMSigPlxs::onFeature(features, isSuccess);
   // Normal mode with storage: count the stored readings while the live one is awaited.
@@ -74,11 +75,15 @@ bool ZKMSigPlxsEx::checkMeasurement(
   if (!hasMeasurementStatus(features, m))
     return true;
   if (isStoredRecord(m)) {
-    // Each report starts again from the first stored reading.
-    size_t position = mReportPosition_++;
-    if (position < mReportedStoredRecordsDataList_.size())
+    // Each report brings every stored reading again, in whatever order and with whatever gaps.
+    platform::Data bytes = data.value_or(platform::Data{});
+    mReportDataList_.push_back(bytes);
+    auto inReport = std::count(mReportDataList_.begin(), mReportDataList_.end(), bytes);
+    auto inRead = std::count(mReportedStoredRecordsDataList_.begin(),
+                             mReportedStoredRecordsDataList_.end(), bytes);
+    if (inReport <= inRead)
       return false;
-    mReportedStoredRecordsDataList_.push_back(data.value_or(platform::Data{}));
+    mReportedStoredRecordsDataList_.push_back(std::move(bytes));
     ++mReportedNumberOfStoredRecords_;
     return true;
   }

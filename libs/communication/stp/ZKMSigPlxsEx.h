@@ -2,8 +2,10 @@
 // ZKMSigPlxs: in normal mode the stored readings are counted right after the features; only the
 // first live reading of a read is passed on; and the stored readings are asked for again while
 // fewer have arrived than the device announced. A device answers each such request with all its
-// stored readings from the first on, so a reading at a position already received in this read is
-// not passed on again. The requests are bounded: after MAX_STORED_RECORD_REQUESTS reports that
+// stored readings, so a reading of a report is passed on only when the report has brought more
+// readings with its bytes than the read has received so far: one received earlier is not passed
+// on again, whichever reading a shorter report left out, and readings that are alike all come
+// through. The requests are bounded: after MAX_STORED_RECORD_REQUESTS reports that
 // still leave readings missing, the read ends with a failure.
 #pragma once
 
@@ -52,8 +54,8 @@ class ZKMSigPlxsEx : public ZKMSigPlxs {
   void onFeature2();
 
   std::vector<platform::Data> mReportedStoredRecordsDataList_;
-  int32_t mStoredRecordRequests_ = 0;  // reports asked for in this read
-  size_t mReportPosition_ = 0;         // stored readings received in the current report
+  int32_t mStoredRecordRequests_ = 0;            // reports asked for in this read
+  std::vector<platform::Data> mReportDataList_;  // stored readings of the current report
 };
 
 }  // namespace velmo

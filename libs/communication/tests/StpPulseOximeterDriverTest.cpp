@@ -137,6 +137,37 @@ TEST_F(StpPulseOximeterDriverTest, IdenticalStoredRecordsAreBothPassedOn) {
   EXPECT_THAT(racpHex(), ElementsAre("0401", "0101", "0101"));
 }
 
+// A report that lost a reading from its middle: the repeated report brings the missing reading
+// once, and none of those already received comes again.
+TEST_F(StpPulseOximeterDriverTest, ReadingMissingFromTheMiddleOfAReportIsPassedOnOnce) {
+  oximeter->setStoredReadings({reading(95, 60), reading(96, 61), reading(97, 62)});
+  behave([](auto& b) {
+    b.shortReports = 1;
+    b.shortReportGap = 1;
+  });
+  start(ZKMSigPlxs::MODE_PAIRING);
+  ASSERT_TRUE(driver->getMeasurement(results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("spot 95 60 stored", "spot 97 62 stored",
+                                            "spot 96 61 stored", "finish ok"));
+  EXPECT_THAT(racpHex(), ElementsAre("0401", "0101", "0101"));
+  EXPECT_EQ(driver->mReportedStoredRecordsDataList().size(), 3u);
+}
+
+// Two identical readings where the first report carried only one of them.
+TEST_F(StpPulseOximeterDriverTest, IdenticalReadingMissingFromTheFirstReportIsPassedOnOnce) {
+  oximeter->setStoredReadings({reading(95, 60), reading(96, 61), reading(95, 60)});
+  behave([](auto& b) {
+    b.shortReports = 1;
+    b.shortReportGap = 0;
+  });
+  start(ZKMSigPlxs::MODE_PAIRING);
+  ASSERT_TRUE(driver->getMeasurement(results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("spot 96 61 stored", "spot 95 60 stored",
+                                            "spot 95 60 stored", "finish ok"));
+}
+
 TEST_F(StpPulseOximeterDriverTest, ReportsThatStayShortEndTheReadWithAFailure) {
   behave([](auto& b) { b.announcedCount = 5; });
   start(ZKMSigPlxs::MODE_PAIRING);

@@ -1,6 +1,5 @@
 #include "stp/ZKMSigPlxsEx.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "ble/BLECharacteristicUuids.h"
@@ -45,7 +44,7 @@ void ZKMSigPlxsEx::onFeature2() {
 
 bool ZKMSigPlxsEx::requestStoredRecord() {
   std::lock_guard lock(mLock);
-  mReportDataList_.clear();
+  mReportCounts_.clear();
   ++mStoredRecordRequests_;
   return ZKMSigPlxs::requestStoredRecord();
 }
@@ -57,7 +56,8 @@ void ZKMSigPlxsEx::onFeature(const std::shared_ptr<PulseOximeterFeaturesAnalyzer
   if (reading) {
     mReportedStoredRecordsDataList_.clear();
     mStoredRecordRequests_ = 0;
-    mReportDataList_.clear();
+    mReadCounts_.clear();
+    mReportCounts_.clear();
   }
   ZKMSigPlxs::onFeature(features, isSuccess);
   // Normal mode with storage: count the stored readings while the live one is awaited.
@@ -77,12 +77,10 @@ bool ZKMSigPlxsEx::checkMeasurement(
   if (isStoredRecord(m)) {
     // Each report brings every stored reading again, in whatever order and with whatever gaps.
     platform::Data bytes = data.value_or(platform::Data{});
-    mReportDataList_.push_back(bytes);
-    auto inReport = std::count(mReportDataList_.begin(), mReportDataList_.end(), bytes);
-    auto inRead = std::count(mReportedStoredRecordsDataList_.begin(),
-                             mReportedStoredRecordsDataList_.end(), bytes);
-    if (inReport <= inRead)
+    size_t& inRead = mReadCounts_[bytes];
+    if (++mReportCounts_[bytes] <= inRead)
       return false;
+    ++inRead;
     mReportedStoredRecordsDataList_.push_back(std::move(bytes));
     ++mReportedNumberOfStoredRecords_;
     return true;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,8 +55,10 @@ class ZKMSigPlxsEx : public ZKMSigPlxs {
   void onFeature2();
 
   std::vector<platform::Data> mReportedStoredRecordsDataList_;
-  int32_t mStoredRecordRequests_ = 0;            // reports asked for in this read
-  std::vector<platform::Data> mReportDataList_;  // stored readings of the current report
+  int32_t mStoredRecordRequests_ = 0;  // reports asked for in this read
+  // How many stored readings of each value the read and the current report have brought.
+  std::map<platform::Data, size_t> mReadCounts_;
+  std::map<platform::Data, size_t> mReportCounts_;
 };
 
 }  // namespace velmo

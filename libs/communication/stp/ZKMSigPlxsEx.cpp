@@ -72,9 +72,14 @@ bool ZKMSigPlxsEx::checkMeasurement(
     const std::shared_ptr<PulseOximeterFeaturesAnalyzer>& features,
     const std::shared_ptr<PulseOximeterSpotCheckMeasurementAnalyzer>& m,
     const std::optional<platform::Data>& data) {
-  if (!hasMeasurementStatus(features, m))
+  bool stored;
+  if (hasMeasurementStatus(features, m))
+    stored = isStoredRecord(m);
+  else if (mProcessState_ == STATE_RECEIVING_STORED_RECORDS)
+    stored = true;  // no status to tell: the report of the stored readings is under way
+  else
     return true;
-  if (isStoredRecord(m)) {
+  if (stored) {
     // Each report brings every stored reading again, in whatever order and with whatever gaps.
     platform::Data bytes = data.value_or(platform::Data{});
     size_t& inRead = mReadCounts_[bytes];

@@ -5,8 +5,10 @@
 // stored readings, so a reading of a report is passed on only when the report has brought more
 // readings with its bytes than the read has received so far: one received earlier is not passed
 // on again, whichever reading a shorter report left out, and readings that are alike all come
-// through. The requests are bounded: after MAX_STORED_RECORD_REQUESTS reports that
-// still leave readings missing, the read ends with a failure.
+// through. A reading that carries no status saying where it comes from counts as stored while the
+// report of the stored readings is under way. The requests are bounded: after
+// MAX_STORED_RECORD_REQUESTS reports that still leave readings missing, the read ends with a
+// failure.
 #pragma once
 
 #include <cstddef>

@@ -68,7 +68,7 @@ TEST_F(StpGlucoseDriverTest, CountsAllRecordsThenThoseFromASequenceNumber) {
 }
 
 // A measurement that announces no context is a whole record; one that announces a context waits
-// for it, in whichever order the two come.
+// for it, in whichever order the two come, and is passed on alone when the report ends without it.
 TEST_F(StpGlucoseDriverTest, PairsOnlyWhatTheMeasurementAnnounces) {
   auto announcedButNeverSent = record(9, std::nullopt);
   announcedButNeverSent.contextFollows = true;
@@ -78,9 +78,28 @@ TEST_F(StpGlucoseDriverTest, PairsOnlyWhatTheMeasurementAnnounces) {
   start();
   ASSERT_TRUE(driver->getMeasurement(0, results));
   clock->runUntilIdle();
-  EXPECT_THAT(results->lines(),
-              ElementsAre("glucose 6 2 86", "glucose 7 - 87", "glucose 8 - 88", "finish ok"));
-  EXPECT_EQ(driver->mMeasurementBuffer().count("9"), 1u);
+  EXPECT_THAT(results->lines(), ElementsAre("glucose 6 2 86", "glucose 7 - 87", "glucose 8 - 88",
+                                            "glucose 9 - 89", "finish ok"));
+  EXPECT_TRUE(driver->mMeasurementBuffer().empty());
+}
+
+// Measurements whose contexts never come are all passed on at the end, by sequence number.
+TEST_F(StpGlucoseDriverTest, MeasurementsStillWaitingForContextsArePassedOnInOrder) {
+  std::vector<sim::GlucoseRecord> records;
+  for (uint16_t s : {9, 10, 11}) {
+    auto r = record(s, std::nullopt);
+    r.contextFollows = true;
+    records.push_back(r);
+  }
+  records.push_back(record(12, 1));
+  meter->setRecords(records);
+  start();
+  ASSERT_TRUE(driver->getMeasurement(0, results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("glucose 12 1 92", "glucose 9 - 89", "glucose 10 - 90",
+                                            "glucose 11 - 91", "finish ok"));
+  EXPECT_TRUE(driver->mMeasurementBuffer().empty());
+  EXPECT_TRUE(driver->mMeasurementContextBuffer().empty());
 }
 
 TEST_F(StpGlucoseDriverTest, SequenceNumberFFFFIsAnOrdinaryRecord) {

@@ -51,8 +51,11 @@ bool ZKMSigGls::getMeasurement(int32_t sequenceNumber,
   mRequestSequenceNumber_ = sequenceNumber;
   mMeasurementBuffer_.clear();
   mMeasurementContextBuffer_.clear();
-  bool started =
-      enableMeasurement(true) && enableMeasurementContext(true) && enableRacp() && requestFeature();
+  // A meter that keeps no contexts need not offer the context characteristic.
+  const bool keepsContexts =
+      mZkmBleGatt() && mZkmBleGatt()->hasCharacteristic(serviceZKMSigGls(), measurementContext());
+  bool started = enableMeasurement(true) && (!keepsContexts || enableMeasurementContext(true)) &&
+                 enableRacp() && requestFeature();
   if (!started) {
     mMeasurementListener_.reset();
     mProcessState_ = STATE_IDLE;

@@ -102,6 +102,18 @@ TEST_F(StpGlucoseDriverTest, MeasurementsStillWaitingForContextsArePassedOnInOrd
   EXPECT_TRUE(driver->mMeasurementContextBuffer().empty());
 }
 
+// The context characteristic is optional: a meter that keeps no contexts has none, and its
+// records are read all the same.
+TEST_F(StpGlucoseDriverTest, MeterWithoutContextCharacteristicIsRead) {
+  meter = sim::GlucoseMeter::create("Glucose Meter", std::nullopt, /*offersContext=*/false);
+  meter->setRecords({record(1, std::nullopt), record(2, std::nullopt)});
+  start();
+  ASSERT_TRUE(driver->getMeasurement(0, results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("glucose 1 - 81", "glucose 2 - 82", "finish ok"));
+  EXPECT_THAT(racpHex(), ElementsAre("0103010000"));
+}
+
 TEST_F(StpGlucoseDriverTest, SequenceNumberFFFFIsAnOrdinaryRecord) {
   meter->setRecords({record(0xFFFE, 1), record(0xFFFF, 3)});
   start();

@@ -207,6 +207,19 @@ INSTANTIATE_TEST_SUITE_P(
                       UnmarkedStorageCase{"NoStatusField", 0x0005, std::nullopt, "live"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The report's response overtakes its last reading: the reading still counts once, the
+// repeated report brings nothing new, and the read ends well.
+TEST_F(StpPulseOximeterDriverTest, ReadingThatComesAfterItsReportsResponseCountsOnce) {
+  oximeter->setStoredReadings({reading(95, 60), reading(96, 61), reading(97, 62)});
+  behave([](auto& b) { b.responseBeforeLastRecord = true; });
+  start(ZKMSigPlxs::MODE_PAIRING);
+  ASSERT_TRUE(driver->getMeasurement(results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("spot 95 60 stored", "spot 96 61 stored",
+                                            "spot 97 62 stored", "finish ok"));
+  EXPECT_EQ(driver->mReportedStoredRecordsDataList().size(), 3u);
+}
+
 TEST_F(StpPulseOximeterDriverTest, ReportsThatStayShortEndTheReadWithAFailure) {
   behave([](auto& b) { b.announcedCount = 5; });
   start(ZKMSigPlxs::MODE_PAIRING);

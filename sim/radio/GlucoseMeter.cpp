@@ -54,16 +54,18 @@ std::optional<Data> GlucoseRecord::encodeContext() const {
 }
 
 std::shared_ptr<GlucoseMeter> GlucoseMeter::create(std::string name,
-                                                   std::optional<platform::UUID> id) {
-  return std::make_shared<GlucoseMeter>(std::move(name), id);
+                                                   std::optional<platform::UUID> id,
+                                                   bool offersContext) {
+  return std::make_shared<GlucoseMeter>(std::move(name), id, offersContext);
 }
 
-GlucoseMeter::GlucoseMeter(std::string name, std::optional<platform::UUID> id)
+GlucoseMeter::GlucoseMeter(std::string name, std::optional<platform::UUID> id, bool offersContext)
     : SimulatedDevice(std::move(name), id) {
   auto& db = database();
   auto glucose = db.addService(GlucoseService);
   db.addCharacteristic(glucose, GlucoseMeasurement, CP::Notify);
-  db.addCharacteristic(glucose, GlucoseMeasurementContext, CP::Notify);
+  if (offersContext)
+    db.addCharacteristic(glucose, GlucoseMeasurementContext, CP::Notify);
   db.addCharacteristic(glucose, GlucoseFeature, CP::Read, Data{0x00, 0x00});
   db.addCharacteristic(glucose, RecordAccessControlPoint, CP::Write | CP::Indicate);
   auto a = advertising();

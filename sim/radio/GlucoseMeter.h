@@ -64,8 +64,11 @@ class GlucoseMeter : public SimulatedDevice {
     bool contextFirst = false;
   };
 
+  // A meter that keeps no contexts (`offersContext` false) has no Glucose Measurement Context
+  // characteristic; its records then carry none.
   static std::shared_ptr<GlucoseMeter> create(std::string name = "Glucose Meter",
-                                              std::optional<platform::UUID> id = {});
+                                              std::optional<platform::UUID> id = {},
+                                              bool offersContext = true);
 
   void setRecords(std::vector<GlucoseRecord> records);
   void setBehaviour(Behaviour behaviour);
@@ -74,7 +77,7 @@ class GlucoseMeter : public SimulatedDevice {
   // Every value written to the record access control point, in order.
   std::vector<Data> racpRequests() const;
 
-  GlucoseMeter(std::string name, std::optional<platform::UUID> id);
+  GlucoseMeter(std::string name, std::optional<platform::UUID> id, bool offersContext = true);
 
  protected:
   GattResponse write(GattCharacteristic& characteristic,

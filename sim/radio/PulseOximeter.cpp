@@ -151,9 +151,14 @@ void PulseOximeter::answer(const Data& request) {
     respond(responseCode(kReportStoredRecords, kNoRecordsFound), at);
     return;
   }
-  size_t count = stored_.size();
-  if (reports_++ < behaviour_.shortReports)
-    --count;
+  std::vector<Data> values;
+  for (const auto& reading : stored_)
+    values.push_back(reading.encode(true));
+  if (reports_++ < behaviour_.shortReports) {
+    size_t gap = behaviour_.shortReportGap.value_or(values.size() - 1);
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(std::min(gap, values.size() - 1)));
+  }
+  const size_t count = values.size();
   uint64_t transfer = transfer_;
   const bool early = behaviour_.responseBeforeLastRecord && count > 0;
   for (size_t i = 0; i < count; ++i) {
@@ -161,7 +166,7 @@ void PulseOximeter::answer(const Data& request) {
       respond(responseCode(kReportStoredRecords, kSuccess), at);
       at += behaviour_.recordInterval;
     }
-    after(at, [this, transfer, value = stored_[i].encode(true)] {
+    after(at, [this, transfer, value = values[i]] {
       if (transfer == transfer_)
         notify(spotCheck(), value);
     });

@@ -64,8 +64,10 @@ class PulseOximeter : public SimulatedDevice {
     platform::Duration liveInterval = std::chrono::milliseconds(100);
     // From the request to the first record, and between two values of a report.
     platform::Duration recordInterval = std::chrono::milliseconds(20);
-    // The first `shortReports` reports leave out the last stored record.
+    // The first `shortReports` reports leave out one stored record: the one at
+    // `shortReportGap` (counted from 0), the last when none is given or it is beyond the last.
     int shortReports = 0;
+    std::optional<size_t> shortReportGap;
     // A count other than the number of stored records, announced in answer to 04 01.
     std::optional<uint16_t> announcedCount;
     // The response value for a deletion (01 success).

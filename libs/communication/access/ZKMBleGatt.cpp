@@ -211,6 +211,12 @@ bool ZKMBleGatt::writeCharacteristic(const BluetoothUUID& serviceUuid,
   return success;
 }
 
+bool ZKMBleGatt::hasCharacteristic(const BluetoothUUID& serviceUuid,
+                                   const BluetoothUUID& characteristicUuid) {
+  return mBleDevice_ &&
+         mBleDevice_->searchBLECharacteristic(serviceUuid, characteristicUuid) != nullptr;
+}
+
 // A callback is taken from its table under the table's lock and called after the lock is
 // released: a driver calls in here while holding its own lock, and its handlers take that lock, so
 // holding a table lock across a callback could deadlock. The serial callback queue still runs the

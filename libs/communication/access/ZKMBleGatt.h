@@ -58,6 +58,14 @@ class ZKMBleGattInterface {
                                    const BluetoothUUID& characteristicUuid,
                                    const platform::Data& writeData,
                                    ZKMBleGattCallback callback) = 0;
+  // Whether the connected device offers the characteristic (found by the discovery), for a
+  // characteristic a service may leave out; an interface that cannot tell answers true.
+  virtual bool hasCharacteristic(const BluetoothUUID& serviceUuid,
+                                 const BluetoothUUID& characteristicUuid) {
+    (void)serviceUuid;
+    (void)characteristicUuid;
+    return true;
+  }
 };
 
 class ZKMBleGatt;
@@ -103,6 +111,8 @@ class ZKMBleGatt : public platform::Object,
                            const BluetoothUUID& characteristicUuid,
                            const platform::Data& writeData,
                            ZKMBleGattCallback callback) override;
+  bool hasCharacteristic(const BluetoothUUID& serviceUuid,
+                         const BluetoothUUID& characteristicUuid) override;
 
   // Queues the work on the callback queue.
   void postHandler(std::function<void()> work);

@@ -51,8 +51,11 @@ bool ZKMSigGls::getMeasurement(int32_t sequenceNumber,
   mRequestSequenceNumber_ = sequenceNumber;
   mMeasurementBuffer_.clear();
   mMeasurementContextBuffer_.clear();
-  bool started =
-      enableMeasurement(true) && enableMeasurementContext(true) && enableRacp() && requestFeature();
+  // A meter that keeps no contexts need not offer the context characteristic.
+  const bool keepsContexts =
+      mZkmBleGatt() && mZkmBleGatt()->hasCharacteristic(serviceZKMSigGls(), measurementContext());
+  bool started = enableMeasurement(true) && (!keepsContexts || enableMeasurementContext(true)) &&
+                 enableRacp() && requestFeature();
   if (!started) {
     mMeasurementListener_.reset();
     mProcessState_ = STATE_IDLE;
@@ -245,7 +248,23 @@ void ZKMSigGls::onReportStoredRecord(const std::optional<ZKMSigRacp::Response>& 
                 response->requestOpCode == ZKMSigRacp::OP_CODE_REPORT_STORED_RECORDS &&
                 (response->responseValue == ZKMSigRacp::RESPONSE_SUCCESS ||
                  response->responseValue == ZKMSigRacp::RESPONSE_NO_RECORDS_FOUND);
+  if (result)
+    passOnMeasurementsWithoutContext();
   callOnFinish(result);
+}
+
+// The report is complete: a measurement still waiting for the context it announced gets none, and
+// is passed on alone, in the order of the sequence numbers, rather than lost.
+void ZKMSigGls::passOnMeasurementsWithoutContext() {
+  std::map<int64_t, platform::Data> waiting;
+  for (auto& [key, data] : mMeasurementBuffer_)
+    waiting.emplace(std::stoll(key), std::move(data));
+  mMeasurementBuffer_.clear();
+  mMeasurementContextBuffer_.clear();
+  for (const auto& [sequenceNumber, data] : waiting) {
+    if (auto measurement = GlucoseMeasurementAnalyzer::analyze(data))
+      callOnMeasurement(mFeature_, measurement, nullptr);
+  }
 }
 
 void ZKMSigGls::onReportNumberOfStoredRecord(const std::optional<ZKMSigRacp::Response>& response,

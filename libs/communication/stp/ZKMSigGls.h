@@ -4,7 +4,8 @@
 // the records from the sequence number on and hands each record to its listener until the meter's
 // response code ends the report. A measurement that announces a context is passed on together
 // with the context of the same sequence number, in whichever order the two arrive; one that
-// announces none is passed on alone. One operation at a time.
+// announces none is passed on alone, and so is one whose context has not come when the report
+// ends well. One operation at a time.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,7 @@ class ZKMSigGls : public ZKMSigBase {
 
  private:
   void onMeasurementData(int32_t sequenceNumber);
+  void passOnMeasurementsWithoutContext();
   void onReportStoredRecord(const std::optional<ZKMSigRacp::Response>& response, bool isSuccess);
   void onReportNumberOfStoredRecord(const std::optional<ZKMSigRacp::Response>& response,
                                     bool isSuccess);

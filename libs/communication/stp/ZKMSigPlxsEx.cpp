@@ -44,7 +44,7 @@ void ZKMSigPlxsEx::onFeature2() {
 
 bool ZKMSigPlxsEx::requestStoredRecord() {
   std::lock_guard lock(mLock);
-  mReportPosition_ = 0;
+  mReportCounts_.clear();
   ++mStoredRecordRequests_;
   return ZKMSigPlxs::requestStoredRecord();
 }
@@ -56,7 +56,8 @@ void ZKMSigPlxsEx::onFeature(const std::shared_ptr<PulseOximeterFeaturesAnalyzer
   if (reading) {
     mReportedStoredRecordsDataList_.clear();
     mStoredRecordRequests_ = 0;
-    mReportPosition_ = 0;
+    mReadCounts_.clear();
+    mReportCounts_.clear();
   }
   ZKMSigPlxs::onFeature(features, isSuccess);
   // Normal mode with storage: count the stored readings while the live one is awaited.
@@ -71,14 +72,21 @@ bool ZKMSigPlxsEx::checkMeasurement(
     const std::shared_ptr<PulseOximeterFeaturesAnalyzer>& features,
     const std::shared_ptr<PulseOximeterSpotCheckMeasurementAnalyzer>& m,
     const std::optional<platform::Data>& data) {
-  if (!hasMeasurementStatus(features, m))
+  bool stored;
+  if (hasMeasurementStatus(features, m))
+    stored = isStoredRecord(m);
+  else if (mProcessState_ == STATE_RECEIVING_STORED_RECORDS)
+    stored = true;  // no status to tell: the report of the stored readings is under way
+  else
     return true;
-  if (isStoredRecord(m)) {
-    // Each report starts again from the first stored reading.
-    size_t position = mReportPosition_++;
-    if (position < mReportedStoredRecordsDataList_.size())
+  if (stored) {
+    // Each report brings every stored reading again, in whatever order and with whatever gaps.
+    platform::Data bytes = data.value_or(platform::Data{});
+    size_t& inRead = mReadCounts_[bytes];
+    if (++mReportCounts_[bytes] <= inRead)
       return false;
-    mReportedStoredRecordsDataList_.push_back(data.value_or(platform::Data{}));
+    ++inRead;
+    mReportedStoredRecordsDataList_.push_back(std::move(bytes));
     ++mReportedNumberOfStoredRecords_;
     return true;
   }

@@ -2,13 +2,18 @@
 // ZKMSigPlxs: in normal mode the stored readings are counted right after the features; only the
 // first live reading of a read is passed on; and the stored readings are asked for again while
 // fewer have arrived than the device announced. A device answers each such request with all its
-// stored readings from the first on, so a reading at a position already received in this read is
-// not passed on again. The requests are bounded: after MAX_STORED_RECORD_REQUESTS reports that
-// still leave readings missing, the read ends with a failure.
+// stored readings, so a reading of a report is passed on only when the report has brought more
+// readings with its bytes than the read has received so far: one received earlier is not passed
+// on again, whichever reading a shorter report left out, and readings that are alike all come
+// through. A reading that carries no status saying where it comes from counts as stored while the
+// report of the stored readings is under way. The requests are bounded: after
+// MAX_STORED_RECORD_REQUESTS reports that still leave readings missing, the read ends with a
+// failure.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,7 +58,9 @@ class ZKMSigPlxsEx : public ZKMSigPlxs {
 
   std::vector<platform::Data> mReportedStoredRecordsDataList_;
   int32_t mStoredRecordRequests_ = 0;  // reports asked for in this read
-  size_t mReportPosition_ = 0;         // stored readings received in the current report
+  // How many stored readings of each value the read and the current report have brought.
+  std::map<platform::Data, size_t> mReadCounts_;
+  std::map<platform::Data, size_t> mReportCounts_;
 };
 
 }  // namespace velmo

@@ -68,7 +68,7 @@ TEST_F(StpGlucoseDriverTest, CountsAllRecordsThenThoseFromASequenceNumber) {
 }
 
 // A measurement that announces no context is a whole record; one that announces a context waits
-// for it, in whichever order the two come.
+// for it, in whichever order the two come, and is passed on alone when the report ends without it.
 TEST_F(StpGlucoseDriverTest, PairsOnlyWhatTheMeasurementAnnounces) {
   auto announcedButNeverSent = record(9, std::nullopt);
   announcedButNeverSent.contextFollows = true;
@@ -78,9 +78,40 @@ TEST_F(StpGlucoseDriverTest, PairsOnlyWhatTheMeasurementAnnounces) {
   start();
   ASSERT_TRUE(driver->getMeasurement(0, results));
   clock->runUntilIdle();
-  EXPECT_THAT(results->lines(),
-              ElementsAre("glucose 6 2 86", "glucose 7 - 87", "glucose 8 - 88", "finish ok"));
-  EXPECT_EQ(driver->mMeasurementBuffer().count("9"), 1u);
+  EXPECT_THAT(results->lines(), ElementsAre("glucose 6 2 86", "glucose 7 - 87", "glucose 8 - 88",
+                                            "glucose 9 - 89", "finish ok"));
+  EXPECT_TRUE(driver->mMeasurementBuffer().empty());
+}
+
+// Measurements whose contexts never come are all passed on at the end, by sequence number.
+TEST_F(StpGlucoseDriverTest, MeasurementsStillWaitingForContextsArePassedOnInOrder) {
+  std::vector<sim::GlucoseRecord> records;
+  for (uint16_t s : {9, 10, 11}) {
+    auto r = record(s, std::nullopt);
+    r.contextFollows = true;
+    records.push_back(r);
+  }
+  records.push_back(record(12, 1));
+  meter->setRecords(records);
+  start();
+  ASSERT_TRUE(driver->getMeasurement(0, results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("glucose 12 1 92", "glucose 9 - 89", "glucose 10 - 90",
+                                            "glucose 11 - 91", "finish ok"));
+  EXPECT_TRUE(driver->mMeasurementBuffer().empty());
+  EXPECT_TRUE(driver->mMeasurementContextBuffer().empty());
+}
+
+// The context characteristic is optional: a meter that keeps no contexts has none, and its
+// records are read all the same.
+TEST_F(StpGlucoseDriverTest, MeterWithoutContextCharacteristicIsRead) {
+  meter = sim::GlucoseMeter::create("Glucose Meter", std::nullopt, /*offersContext=*/false);
+  meter->setRecords({record(1, std::nullopt), record(2, std::nullopt)});
+  start();
+  ASSERT_TRUE(driver->getMeasurement(0, results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("glucose 1 - 81", "glucose 2 - 82", "finish ok"));
+  EXPECT_THAT(racpHex(), ElementsAre("0103010000"));
 }
 
 TEST_F(StpGlucoseDriverTest, SequenceNumberFFFFIsAnOrdinaryRecord) {

@@ -137,6 +137,89 @@ TEST_F(StpPulseOximeterDriverTest, IdenticalStoredRecordsAreBothPassedOn) {
   EXPECT_THAT(racpHex(), ElementsAre("0401", "0101", "0101"));
 }
 
+// A report that lost a reading from its middle: the repeated report brings the missing reading
+// once, and none of those already received comes again.
+TEST_F(StpPulseOximeterDriverTest, ReadingMissingFromTheMiddleOfAReportIsPassedOnOnce) {
+  oximeter->setStoredReadings({reading(95, 60), reading(96, 61), reading(97, 62)});
+  behave([](auto& b) {
+    b.shortReports = 1;
+    b.shortReportGap = 1;
+  });
+  start(ZKMSigPlxs::MODE_PAIRING);
+  ASSERT_TRUE(driver->getMeasurement(results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("spot 95 60 stored", "spot 97 62 stored",
+                                            "spot 96 61 stored", "finish ok"));
+  EXPECT_THAT(racpHex(), ElementsAre("0401", "0101", "0101"));
+  EXPECT_EQ(driver->mReportedStoredRecordsDataList().size(), 3u);
+}
+
+// Two identical readings where the first report carried only one of them.
+TEST_F(StpPulseOximeterDriverTest, IdenticalReadingMissingFromTheFirstReportIsPassedOnOnce) {
+  oximeter->setStoredReadings({reading(95, 60), reading(96, 61), reading(95, 60)});
+  behave([](auto& b) {
+    b.shortReports = 1;
+    b.shortReportGap = 0;
+  });
+  start(ZKMSigPlxs::MODE_PAIRING);
+  ASSERT_TRUE(driver->getMeasurement(results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("spot 96 61 stored", "spot 95 60 stored",
+                                            "spot 95 60 stored", "finish ok"));
+}
+
+// Stored readings that carry no status telling where they come from (the oximeter announces no
+// status support, or leaves the field out): those of the report of the stored readings are the
+// stored ones, each passed on once, and the read ends well.
+struct UnmarkedStorageCase {
+  const char* name;
+  uint16_t features;
+  std::optional<uint16_t> status;
+  const char* shownAs;  // how the test's listener names such a reading
+};
+
+class UnmarkedStoredReadings : public StpPulseOximeterDriverTest,
+                               public ::testing::WithParamInterface<UnmarkedStorageCase> {};
+
+TEST_P(UnmarkedStoredReadings, AreEachPassedOnOnce) {
+  const auto& c = GetParam();
+  auto unmarked = [&](uint16_t spo2, uint16_t pulse) {
+    auto r = reading(spo2, pulse);
+    r.measurementStatus = c.status;
+    return r;
+  };
+  oximeter->setFeatures(c.features);
+  oximeter->setStoredReadings({unmarked(95, 60), unmarked(96, 61)});
+  oximeter->setLiveReadings({});
+  start(ZKMSigPlxs::MODE_PAIRING);
+  ASSERT_TRUE(driver->getMeasurement(results));
+  clock->runUntilIdle();
+  const std::string as = c.shownAs;
+  EXPECT_THAT(results->lines(), ElementsAre("spot 95 60 " + as, "spot 96 61 " + as, "finish ok"));
+  EXPECT_THAT(racpHex(), ElementsAre("0401", "0101"));
+  EXPECT_EQ(driver->mReportedNumberOfStoredRecords(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UnmarkedStoredReadings,
+    ::testing::Values(UnmarkedStorageCase{"NoStatusSupport", 0x0004, 0x0000, "stored"},
+                      UnmarkedStorageCase{"NoStatusField", 0x0005, std::nullopt, "live"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The report's response overtakes its last reading: the reading still counts once, the
+// repeated report brings nothing new, and the read ends well.
+TEST_F(StpPulseOximeterDriverTest, ReadingThatComesAfterItsReportsResponseCountsOnce) {
+  oximeter->setStoredReadings({reading(95, 60), reading(96, 61), reading(97, 62)});
+  behave([](auto& b) { b.responseBeforeLastRecord = true; });
+  start(ZKMSigPlxs::MODE_PAIRING);
+  ASSERT_TRUE(driver->getMeasurement(results));
+  clock->runUntilIdle();
+  EXPECT_THAT(results->lines(), ElementsAre("spot 95 60 stored", "spot 96 61 stored",
+                                            "spot 97 62 stored", "finish ok"));
+  EXPECT_EQ(driver->mReportedStoredRecordsDataList().size(), 3u);
+}
+
 TEST_F(StpPulseOximeterDriverTest, ReportsThatStayShortEndTheReadWithAFailure) {
   behave([](auto& b) { b.announcedCount = 5; });
   start(ZKMSigPlxs::MODE_PAIRING);

@@ -538,5 +538,80 @@ TEST_F(StpSessionEndToEndTest, GlucoseReadingsWithImpossibleTimeStampsAreRefused
                           Data{0x04, 0x03, 0x01, 0x0A, 0x00}));
 }
 
+// A meter announces a context for a reading and never sends it: the reading still reaches the
+// caller, and the next transfer starts after the last reading instead of at that one.
+TEST_F(StpSessionEndToEndTest, GlucoseReadingWhoseContextNeverComesIsDeliveredAndPassed) {
+  auto meter = sim::GlucoseMeter::create();
+  auto bas = meter->database().addService(BluetoothUUID(0x180F));
+  meter->database().addCharacteristic(bas, BluetoothUUID(0x2A19), CP::Read, Data{50});
+  std::vector<sim::GlucoseRecord> records;
+  for (uint16_t seq = 1; seq <= 4; ++seq) {
+    sim::GlucoseRecord r;
+    r.sequenceNumber = seq;
+    r.baseTime = std::array<uint16_t, 6>{2026, 12, 31, 23, static_cast<uint16_t>(50 + seq), 0};
+    if (seq == 2)
+      r.contextFollows = true;
+    records.push_back(r);
+  }
+  meter->setRecords(records);
+  attach(meter);
+  session = MBRTGlpDevice::create(zkm);
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  auto resume = *MBRTResume::initWithUserId(1);
+  resume->setResumeInfo(1, kNextSequenceNo, Value(1));
+  ASSERT_EQ(session->getVitalData(1, resume, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+
+  std::lock_guard lock(app->mutex);
+  std::vector<std::string> delivered;
+  for (const auto& record : app->records)
+    delivered.push_back(std::to_string(record["1"]["sequenceNo"].longLongValue()) + " " +
+                        *record["1"]["startDate"].asString());
+  EXPECT_THAT(delivered, ElementsAre("1 20261231235100", "3 20261231235300", "4 20261231235400",
+                                     "2 20261231235200"));
+  ASSERT_EQ(app->resumeLists.size(), 1u);
+  EXPECT_EQ(app->resumeLists[0][0]->getResumeInfo(1, kNextSequenceNo), Value(5));
+  EXPECT_EQ(app->stateCodes.back(), 0);
+}
+
+// A meter that keeps no meal contexts offers no context characteristic; its readings are read
+// and the next transfer starts after the last one.
+TEST_F(StpSessionEndToEndTest, GlucoseMeterWithoutContextsIsRead) {
+  auto meter = sim::GlucoseMeter::create("Glucose Meter", std::nullopt, /*offersContext=*/false);
+  auto bas = meter->database().addService(BluetoothUUID(0x180F));
+  meter->database().addCharacteristic(bas, BluetoothUUID(0x2A19), CP::Read, Data{50});
+  std::vector<sim::GlucoseRecord> records;
+  for (uint16_t seq = 7; seq <= 8; ++seq) {
+    sim::GlucoseRecord r;
+    r.sequenceNumber = seq;
+    r.baseTime = std::array<uint16_t, 6>{2027, 1, 1, 0, static_cast<uint16_t>(seq), 0};
+    records.push_back(r);
+  }
+  meter->setRecords(records);
+  attach(meter);
+  session = MBRTGlpDevice::create(zkm);
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  auto resume = *MBRTResume::initWithUserId(1);
+  resume->setResumeInfo(1, kNextSequenceNo, Value(7));
+  ASSERT_EQ(session->getVitalData(1, resume, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+
+  std::lock_guard lock(app->mutex);
+  std::vector<std::string> delivered;
+  for (const auto& record : app->records)
+    delivered.push_back(std::to_string(record["1"]["sequenceNo"].longLongValue()) + " " +
+                        *record["1"]["startDate"].asString());
+  EXPECT_THAT(delivered, ElementsAre("7 20270101000700", "8 20270101000800"));
+  ASSERT_EQ(app->resumeLists.size(), 1u);
+  EXPECT_EQ(app->resumeLists[0][0]->getResumeInfo(1, kNextSequenceNo), Value(9));
+  EXPECT_EQ(app->stateCodes.back(), 0);
+}
+
 }  // namespace
 }  // namespace velmo::testing::stp

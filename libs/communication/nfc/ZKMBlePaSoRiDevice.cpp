@@ -226,7 +226,11 @@ void ZKMBlePaSoRiDevice::createActions() {
         }
         if (request->size() > static_cast<size_t>(kMaxCommandSize)) {
           // More than the mailbox holds: never written, the command runs into its time-out.
+          // Ending here would go on to read the blocks, which still hold the answer to the
+          // request before.
           ZKMDebugLog::e(self->mTag, "jlSend", 3, {"reqCommandPacketData is too long"});
+          while (!status->isStop())
+            status->waitStop(1000);
           return;
         }
         const UINT32 blocks = static_cast<UINT32>((request->size() + 15) / 16);

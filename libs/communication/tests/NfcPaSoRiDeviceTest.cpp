@@ -220,6 +220,28 @@ TEST_F(NfcPaSoRiDeviceTest, CardRemovedMidReadEndsTheConnectionAfterTheAttempts)
   EXPECT_LE(nowMs() - start, 15000 + 3 * 3000 + 5000);
 }
 
+TEST_F(NfcPaSoRiDeviceTest, RequestTooLongForTheMailboxIsNeverAnsweredWithTheLastReply) {
+  connect();
+  device->getJlpApi()->sendJlCommand(command("0801000000000009"));
+  ASSERT_TRUE(
+      clock->runUntil([&] { return recorder->replyCount() == 1; }, std::chrono::seconds(10)));
+  ASSERT_EQ(recorder->replies[0], kReply.hex());
+
+  // 191 bytes do not fit the request blocks: nothing is written, and the answer to the first
+  // request that still lies in the blocks must not be taken for an answer to this one.
+  std::string request = "bf";
+  for (int i = 1; i < 191; ++i)
+    request += "33";
+  device->getJlpApi()->sendJlCommand(command(request));
+  ASSERT_TRUE(runUntilState(1, std::chrono::seconds(120)));
+  EXPECT_EQ(recorder->error(), 0x10000000A);
+  EXPECT_EQ(recorder->replies, (std::vector<std::string>{kReply.hex()}));
+  int writes = 0;
+  for (const auto& c : reader->cardCommands())
+    writes += c[0] == 0x08 ? 1 : 0;
+  EXPECT_EQ(writes, 1);
+}
+
 TEST_F(NfcPaSoRiDeviceTest, SilentReaderEndsTheConnectionAndAccessEndIsTriedOnce) {
   connect();
   reader->setSilent(true);

@@ -8,10 +8,12 @@
 #include <set>
 
 #include "api/ErrorInfo.h"
+#include "api/From7.h"
 #include "api/MBRTBluetoothState.h"
 #include "api/MBRTDevice.h"
 #include "api/MBRTDeviceCategory.h"
 #include "api/MBRTManagerCallback.h"
+#include "api/MBRTMigration.h"
 #include "api/MBRTRegisteredDeviceManager.h"
 #include "api/MBRTResume.h"
 #include "api/MBRTScanCallback.h"
@@ -281,6 +283,47 @@ TEST_F(ManagerTest, TransferScanReportsTheDeviceOnlyWithReadingsPastTheResume) {
   auto found = newer.results();
   ASSERT_EQ(found.size(), 1u);  // the other device is not the registered one
   EXPECT_EQ(found[0].option.find("uuid")->stringOr(""), device->identifier().uuidString());
+}
+
+TEST_F(ManagerTest, MigratedDeviceIsFoundByItsNameTakenLiterally) {
+  // An earlier generation handed over names only, some with characters that a regular expression
+  // reads as operators. Beside each device advertises one that a pattern made of the stored name
+  // as it stands would take for it (for "(", an unusable pattern: no name filter at all).
+  struct Case {
+    std::string suffix;
+    std::string lookalikeSuffix;
+  } cases[] = {{"+1", "1"}, {"(", ""}, {".", "X"}};
+  start();
+  int n = 0;
+  for (const auto& c : cases) {
+    sim::MakerAdvertiser meter(0x0004, static_cast<uint16_t>(0x0010 + n),
+                               MakerIdentifiers::COMPANY_IDENTIFIER);
+    meter.setServiceUUIDs({kGlucose});
+    meter.setNameSuffix(c.suffix);
+    auto device = addMaker("meter" + std::to_string(n), meter);
+    sim::MakerAdvertiser lookalike(0x0004, static_cast<uint16_t>(0x0010 + n),
+                                   MakerIdentifiers::COMPANY_IDENTIFIER);
+    lookalike.setServiceUUIDs({kGlucose});
+    lookalike.setNameSuffix(c.lookalikeSuffix);
+    auto other = addMaker("lookalike" + std::to_string(n), lookalike);
+    std::string uid = "old" + std::to_string(n);
+    MBRTMigration::exec(std::make_shared<From7>(
+        platform::Array{Value(uid)}, platform::Array{Value("")}, platform::Array{Value(int64_t{1})},
+        platform::Array{Value(meter.localName())}, platform::Array{Value::null()}));
+
+    ScanLog scan;
+    ASSERT_TRUE(MBRTManager::startScanWithDeviceUID(
+                    uid, std::nullopt, MBRTScanMode::SCAN_MODE_DATA_TRANSFER, 5, scan.callback)
+                    ->isSuccess());
+    clock->runFor(std::chrono::seconds(6));
+    std::set<std::string> found;
+    for (const auto& f : scan.results())
+      found.insert(f.option.find("localName")->stringOr(""));
+    EXPECT_EQ(found, (std::set<std::string>{meter.localName()})) << "suffix " << c.suffix;
+    radio->removeDevice(device->identifier());
+    radio->removeDevice(other->identifier());
+    ++n;
+  }
 }
 
 TEST_F(ManagerTest, TransferScanCountsSequenceNumbersRoundTheWrap) {

@@ -311,6 +311,19 @@ void ZKMBlePaSoRiDevice::initStateMachineJlCommunication(const std::shared_ptr<S
   auto judge = ChoicePseudoState::create(region, "RETRY_JUDGE");
   auto waitDisconnecting = State::create(region, "WAIT_DISCONNECTING");
 
+  // What the link holds lives only as long as the connection: a command still waiting when the
+  // connection ends is never sent on a later one.
+  std::weak_ptr<ZKMBlePaSoRiDevice> weakSelf = weak_from_this();
+  connected->addExit(makeAction([weakSelf](const Value&, const Value&) {
+    auto self = weakSelf.lock();
+    if (!self)
+      return;
+    std::lock_guard lock(self->lock_);
+    self->mZKMJLCommandList.clear();
+    self->jlCommand.reset();
+    self->jlCommandState = 0;
+  }));
+
   using namespace transitions;
 
   // Event transitions.

@@ -242,6 +242,41 @@ TEST_F(NfcPaSoRiDeviceTest, RequestTooLongForTheMailboxIsNeverAnsweredWithTheLas
   EXPECT_EQ(writes, 1);
 }
 
+TEST_F(NfcPaSoRiDeviceTest, CommandsWaitingWhenTheLinkIsLostAreNotSentOnTheNextConnection) {
+  reader->setMailbox(
+      0x0009, [](const Data&) { return std::optional<Data>(kReply); }, std::chrono::seconds(3));
+  connect();
+  device->getJlpApi()->sendJlCommand(command("0801000000000009"));
+  device->getJlpApi()->sendJlCommand(command("0802aaaaaaaaaaaa"));
+  clock->runFor(std::chrono::seconds(1));
+  // The reader goes out of range while the first command waits for its answer.
+  radio->removeDevice(reader->identifier());
+  ASSERT_TRUE(runUntilState(1));
+  EXPECT_EQ(recorder->error(), 0x200000006);
+  EXPECT_EQ(device->getJlpApi()->getJlCommandState(), 0);
+
+  radio->addDevice(reader);
+  radio->markKnown(reader->identifier());
+  reader->setMailbox(
+      0x0009, [](const Data&) { return std::optional<Data>(kReply); },
+      std::chrono::milliseconds(50));
+  const size_t before = reader->cardCommands().size();
+  connect();
+  device->getJlpApi()->sendJlCommand(command("0803bbbbbbbbbbbb"));
+  ASSERT_TRUE(
+      clock->runUntil([&] { return recorder->replyCount() == 1; }, std::chrono::seconds(10)));
+  clock->runFor(std::chrono::seconds(10));
+  // Only the new connection's command reaches the device, and only it is answered.
+  std::vector<std::string> written;
+  auto commands = reader->cardCommands();
+  for (size_t k = before; k < commands.size(); ++k)
+    if (commands[k][0] == 0x08)
+      written.push_back(commands[k].slice(15, 8)->hex());
+  EXPECT_EQ(written, (std::vector<std::string>{"0803bbbbbbbbbbbb"}));
+  EXPECT_EQ(recorder->replies, (std::vector<std::string>{kReply.hex()}));
+  EXPECT_EQ(recorder->replyCodes, (std::vector<int64_t>{0x100000000}));
+}
+
 TEST_F(NfcPaSoRiDeviceTest, SilentReaderEndsTheConnectionAndAccessEndIsTriedOnce) {
   connect();
   reader->setSilent(true);

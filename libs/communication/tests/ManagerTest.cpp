@@ -605,6 +605,51 @@ TEST_F(ManagerTest, ScanNeverGivesTheStandardBloodPressureSession) {
   EXPECT_EQ(std::dynamic_pointer_cast<MBRTBlpDevice>(found[0].device), nullptr);
 }
 
+TEST_F(ManagerTest, AScanStartedRightAfterAStopWithTheSameCallbackCanItselfBeStopped) {
+  sim::MakerAdvertiser meter(0x0004, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  meter.setServiceUUIDs({kGlucose});
+  meter.setFlags({.pairing = true});
+  addMaker("meter", meter);
+  sim::MakerAdvertiser oximeter(0x0005, 0x0002, MakerIdentifiers::COMPANY_IDENTIFIER);
+  oximeter.setServiceUUIDs({kOximeter});
+  oximeter.setFlags({.pairing = true});
+  addMaker("oximeter", oximeter);
+  start();
+  ScanLog scan;
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& f : scan.results())
+      out.push_back(f.option.find("localName")->stringOr(""));
+    return out;
+  };
+
+  ASSERT_TRUE(MBRTManager::startScanWithCategoryID(
+                  4, -1, MBRTScanMode::SCAN_MODE_DEVICE_REGISTRATION, 30, scan.callback)
+                  ->isSuccess());
+  clock->runFor(std::chrono::seconds(2));
+  // The user picks another kind of device: the first scan is stopped and the next one started
+  // before the first one's end has come back.
+  MBRTManager::stopScan(scan.callback);
+  ASSERT_TRUE(MBRTManager::startScanWithCategoryID(
+                  5, -1, MBRTScanMode::SCAN_MODE_DEVICE_REGISTRATION, 30, scan.callback)
+                  ->isSuccess());
+  clock->runFor(std::chrono::seconds(5));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Nodarvix_00040001", "Nodarvix_00050002"}));
+  EXPECT_EQ(scan.endCodes(), (std::vector<int64_t>{0x000000020000000E}));
+
+  // Leaving the screen stops the second scan: it ends now, and nothing is reported after.
+  MBRTManager::stopScan(scan.callback);
+  clock->runFor(std::chrono::seconds(1));
+  EXPECT_EQ(scan.endCodes(), (std::vector<int64_t>{0x000000020000000E, 0x000000020000000E}));
+  sim::MakerAdvertiser late(0x0005, 0x0003, MakerIdentifiers::COMPANY_IDENTIFIER);
+  late.setServiceUUIDs({kOximeter});
+  late.setFlags({.pairing = true});
+  addMaker("late", late);
+  clock->runFor(std::chrono::seconds(40));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Nodarvix_00040001", "Nodarvix_00050002"}));
+  EXPECT_EQ(scan.endCodes(), (std::vector<int64_t>{0x000000020000000E, 0x000000020000000E}));
+}
+
 TEST_F(ManagerTest, RefusedScansAnswerTheirCodesAndStartNothing) {
   sim::MakerAdvertiser meter(0x0004, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
   meter.setServiceUUIDs({kGlucose});

@@ -277,6 +277,51 @@ TEST_F(NfcPaSoRiDeviceTest, CommandsWaitingWhenTheLinkIsLostAreNotSentOnTheNextC
   EXPECT_EQ(recorder->replyCodes, (std::vector<int64_t>{0x100000000}));
 }
 
+TEST_F(NfcPaSoRiDeviceTest, TwoReadersAtOnceEachAnswerTheirOwnCommands) {
+  auto second = std::make_shared<sim::NfcReader>(
+      "PaSoRi", readerUuids(), *platform::UUID::fromString("5E0F3C2A-1D0E-4F5A-9B8C-7D6E5F4A3B2C"));
+  auto card = deviceCard();
+  card.idm = *Data::fromHex("1111111111111111");
+  second->insertCard(card);
+  const Data secondReply = *Data::fromHex("0680000000ee");
+  second->setMailbox(
+      0x0009, [secondReply](const Data&) { return std::optional<Data>(secondReply); },
+      std::chrono::milliseconds(70));
+  radio->addDevice(second);
+  radio->markKnown(second->identifier());
+  clock->runUntilIdle();
+  auto found = manager->getBleCentral()->getRetrieve({second->identifier()});
+  ASSERT_EQ(found.size(), 1u);
+  auto secondSession = BLEDeviceSession::create(found.front(), std::string("PaSoRi"), -50);
+  auto secondDevice = ZKMPaSoRiDevice::initWithBleDriver(secondSession);
+  auto secondRecorder = std::make_shared<Recorder>();
+  secondDevice->setOnDeviceStateChangeCallback(secondRecorder);
+  secondDevice->getJlpApi()->setOnReceiveJlCommandCallback(secondRecorder);
+
+  ASSERT_EQ(device->connect(0, 0, 30)->errorCode(), 0x200000000);
+  ASSERT_EQ(secondDevice->connect(0, 0, 30)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(3));
+  ASSERT_TRUE(clock->runUntil([&] { return secondDevice->getDeviceState() == 3; },
+                              std::chrono::seconds(120)));
+  for (int i = 0; i < 3; ++i) {
+    device->getJlpApi()->sendJlCommand(command("0801000000000009"));
+    secondDevice->getJlpApi()->sendJlCommand(command("0801000000000009"));
+  }
+  ASSERT_TRUE(clock->runUntil(
+      [&] { return recorder->replyCount() == 3 && secondRecorder->replyCount() == 3; },
+      std::chrono::seconds(60)));
+  EXPECT_EQ(recorder->replies, std::vector<std::string>(3, kReply.hex()));
+  EXPECT_EQ(secondRecorder->replies, std::vector<std::string>(3, secondReply.hex()));
+
+  device->connectCancel(nullptr);
+  secondDevice->connectCancel(nullptr);
+  ASSERT_TRUE(runUntilState(1));
+  ASSERT_TRUE(clock->runUntil([&] { return secondDevice->getDeviceState() == 1; },
+                              std::chrono::seconds(120)));
+  EXPECT_EQ(secondRecorder->stateList(),
+            (std::vector<std::string>{"1->2", "2->3", "3->4", "4->1"}));
+}
+
 TEST_F(NfcPaSoRiDeviceTest, SilentReaderEndsTheConnectionAndAccessEndIsTriedOnce) {
   connect();
   reader->setSilent(true);

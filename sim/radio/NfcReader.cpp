@@ -32,8 +32,10 @@ uint16_t serviceKey(const Data& command, size_t at) {
 
 }  // namespace
 
-NfcReader::NfcReader(const std::string& name, const NfcReaderUuids& uuids)
-    : SimulatedDevice(name), uuids_(uuids) {
+NfcReader::NfcReader(const std::string& name,
+                     const NfcReaderUuids& uuids,
+                     std::optional<platform::UUID> identifier)
+    : SimulatedDevice(name, identifier), uuids_(uuids) {
   auto& db = database();
   auto service = db.addService(uuids.service);
   db.addCharacteristic(service, uuids.read, Notify);

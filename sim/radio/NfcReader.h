@@ -38,7 +38,11 @@ class NfcReader : public SimulatedDevice {
  public:
   using Responder = std::function<std::optional<Data>(const Data& request)>;
 
-  NfcReader(const std::string& name, const NfcReaderUuids& uuids);
+  // Readers share their advertised name; a second one in the same room needs an identifier of
+  // its own.
+  NfcReader(const std::string& name,
+            const NfcReaderUuids& uuids,
+            std::optional<platform::UUID> identifier = {});
 
   void insertCard(FelicaCard card);
   void removeCard();

@@ -324,17 +324,23 @@ void toApplication(std::function<void()> work) {
 
 ZKMBleManager::ScanListener makeListener(const std::shared_ptr<MBRTScanCallback>& callback,
                                          const std::shared_ptr<MBRTScanFilter>& filter) {
+  // The listener's own identity: the end of its scan removes its own entry only, never that of a
+  // newer scan the same callback has started meanwhile.
+  auto self = std::make_shared<const ZKMBleManager::ScanBlock*>(nullptr);
   // The callback is held strongly by the listener: the application may drop its own reference
   // while the scan runs.
-  return std::make_shared<ZKMBleManager::ScanBlock>(
-      [callback, filter](const std::shared_ptr<ZKMDevice>& device, const platform::Value& rssi,
-                         const platform::Value& record, const std::shared_ptr<ErrorInfo>& info) {
+  auto listener = std::make_shared<ZKMBleManager::ScanBlock>(
+      [callback, filter, self](const std::shared_ptr<ZKMDevice>& device,
+                               const platform::Value& rssi, const platform::Value& record,
+                               const std::shared_ptr<ErrorInfo>& info) {
         auto& s = MBRTManagerState::get();
         std::lock_guard lock(s.listLock);
         if (!info || !info->isSuccess() || !device) {
           MBRTDebugLog::d(kMBRTManagerTag, "makeZkmOnScanListener", __LINE__,
                           {"makeZkmOnScanListener#zkmOnScanListener:onStopScan"});
-          removeOnScanListener(callback);
+          std::erase_if(s.scans, [&](const auto& e) {
+            return e.first == callback && e.second.get() == *self;
+          });
           auto end = info ? info : ErrorInfo::make(0);
           if (callback)
             toApplication([callback, end] { callback->onStopScan(end); });
@@ -374,6 +380,8 @@ ZKMBleManager::ScanListener makeListener(const std::shared_ptr<MBRTScanCallback>
           });
         }
       });
+  *self = listener.get();
+  return listener;
 }
 
 }  // namespace
@@ -401,7 +409,16 @@ void MBRTManager::stopScan(const std::shared_ptr<MBRTScanCallback>& scanCallback
     ZKMBleManager::getInstance()->stopScan(nullptr);
     return;
   }
-  ZKMBleManager::getInstance()->stopScan(makeZkmOnScanListener(scanCallback, nullptr));
+  // The callback's entry goes with the stop: a scan the callback starts before this one's end has
+  // come back gets a listener (and filter) of its own, which a later stop can reach.
+  ZKMBleManager::ScanListener listener;
+  {
+    auto& s = MBRTManagerState::get();
+    std::lock_guard lock(s.listLock);
+    listener = makeZkmOnScanListener(scanCallback, nullptr);
+    removeOnScanListener(scanCallback);
+  }
+  ZKMBleManager::getInstance()->stopScan(listener);
 }
 
 std::shared_ptr<MBRTDevice> MBRTManager::retrieve(const std::string& deviceUID) {

@@ -1,6 +1,7 @@
 #include "manager/MBRTScanFiliterBuilder.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "access/MsdOrFilterBuilder.h"
 #include "api/MBRTRegisteredDeviceManager.h"
@@ -14,6 +15,18 @@ namespace velmo {
 namespace {
 // The maker's prefix word as devices advertise it: the fourth letter in either case.
 constexpr const char* kNamePrefixPattern = "Nod[aA]rvix_";
+
+// The stored name as a pattern that matches exactly its characters: a name may hold characters
+// that a regular expression reads as operators.
+std::string literalPattern(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
+      out += '\\';
+    out += c;
+  }
+  return out;
+}
 
 std::string hex4(int64_t value) {
   char text[8];
@@ -46,7 +59,7 @@ std::shared_ptr<MBRTScanFiliterBuilder> MBRTScanFiliterBuilder::initWithDeviceUI
   if (!address.empty())
     builder->mBDAddr_ = address;
   if (!name.empty())
-    builder->mLocalName_ = "(?i)" + name;
+    builder->mLocalName_ = "(?i)" + literalPattern(name);
   builder->mMbrtResumes_ = std::move(mbrtResumes);
   return builder;
 }

@@ -226,7 +226,11 @@ void ZKMBlePaSoRiDevice::createActions() {
         }
         if (request->size() > static_cast<size_t>(kMaxCommandSize)) {
           // More than the mailbox holds: never written, the command runs into its time-out.
+          // Ending here would go on to read the blocks, which still hold the answer to the
+          // request before.
           ZKMDebugLog::e(self->mTag, "jlSend", 3, {"reqCommandPacketData is too long"});
+          while (!status->isStop())
+            status->waitStop(1000);
           return;
         }
         const UINT32 blocks = static_cast<UINT32>((request->size() + 15) / 16);
@@ -306,6 +310,19 @@ void ZKMBlePaSoRiDevice::initStateMachineJlCommunication(const std::shared_ptr<S
   auto end = SinkState::create(inner, "JL_COMMUNICATE_END");
   auto judge = ChoicePseudoState::create(region, "RETRY_JUDGE");
   auto waitDisconnecting = State::create(region, "WAIT_DISCONNECTING");
+
+  // What the link holds lives only as long as the connection: a command still waiting when the
+  // connection ends is never sent on a later one.
+  std::weak_ptr<ZKMBlePaSoRiDevice> weakSelf = weak_from_this();
+  connected->addExit(makeAction([weakSelf](const Value&, const Value&) {
+    auto self = weakSelf.lock();
+    if (!self)
+      return;
+    std::lock_guard lock(self->lock_);
+    self->mZKMJLCommandList.clear();
+    self->jlCommand.reset();
+    self->jlCommandState = 0;
+  }));
 
   using namespace transitions;
 

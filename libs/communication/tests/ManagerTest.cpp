@@ -8,10 +8,12 @@
 #include <set>
 
 #include "api/ErrorInfo.h"
+#include "api/From7.h"
 #include "api/MBRTBluetoothState.h"
 #include "api/MBRTDevice.h"
 #include "api/MBRTDeviceCategory.h"
 #include "api/MBRTManagerCallback.h"
+#include "api/MBRTMigration.h"
 #include "api/MBRTRegisteredDeviceManager.h"
 #include "api/MBRTResume.h"
 #include "api/MBRTScanCallback.h"
@@ -281,6 +283,47 @@ TEST_F(ManagerTest, TransferScanReportsTheDeviceOnlyWithReadingsPastTheResume) {
   auto found = newer.results();
   ASSERT_EQ(found.size(), 1u);  // the other device is not the registered one
   EXPECT_EQ(found[0].option.find("uuid")->stringOr(""), device->identifier().uuidString());
+}
+
+TEST_F(ManagerTest, MigratedDeviceIsFoundByItsNameTakenLiterally) {
+  // An earlier generation handed over names only, some with characters that a regular expression
+  // reads as operators. Beside each device advertises one that a pattern made of the stored name
+  // as it stands would take for it (for "(", an unusable pattern: no name filter at all).
+  struct Case {
+    std::string suffix;
+    std::string lookalikeSuffix;
+  } cases[] = {{"+1", "1"}, {"(", ""}, {".", "X"}};
+  start();
+  int n = 0;
+  for (const auto& c : cases) {
+    sim::MakerAdvertiser meter(0x0004, static_cast<uint16_t>(0x0010 + n),
+                               MakerIdentifiers::COMPANY_IDENTIFIER);
+    meter.setServiceUUIDs({kGlucose});
+    meter.setNameSuffix(c.suffix);
+    auto device = addMaker("meter" + std::to_string(n), meter);
+    sim::MakerAdvertiser lookalike(0x0004, static_cast<uint16_t>(0x0010 + n),
+                                   MakerIdentifiers::COMPANY_IDENTIFIER);
+    lookalike.setServiceUUIDs({kGlucose});
+    lookalike.setNameSuffix(c.lookalikeSuffix);
+    auto other = addMaker("lookalike" + std::to_string(n), lookalike);
+    std::string uid = "old" + std::to_string(n);
+    MBRTMigration::exec(std::make_shared<From7>(
+        platform::Array{Value(uid)}, platform::Array{Value("")}, platform::Array{Value(int64_t{1})},
+        platform::Array{Value(meter.localName())}, platform::Array{Value::null()}));
+
+    ScanLog scan;
+    ASSERT_TRUE(MBRTManager::startScanWithDeviceUID(
+                    uid, std::nullopt, MBRTScanMode::SCAN_MODE_DATA_TRANSFER, 5, scan.callback)
+                    ->isSuccess());
+    clock->runFor(std::chrono::seconds(6));
+    std::set<std::string> found;
+    for (const auto& f : scan.results())
+      found.insert(f.option.find("localName")->stringOr(""));
+    EXPECT_EQ(found, (std::set<std::string>{meter.localName()})) << "suffix " << c.suffix;
+    radio->removeDevice(device->identifier());
+    radio->removeDevice(other->identifier());
+    ++n;
+  }
 }
 
 TEST_F(ManagerTest, TransferScanCountsSequenceNumbersRoundTheWrap) {
@@ -560,6 +603,51 @@ TEST_F(ManagerTest, ScanNeverGivesTheStandardBloodPressureSession) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_NE(std::dynamic_pointer_cast<MBRTJlpDevice>(found[0].device), nullptr);
   EXPECT_EQ(std::dynamic_pointer_cast<MBRTBlpDevice>(found[0].device), nullptr);
+}
+
+TEST_F(ManagerTest, AScanStartedRightAfterAStopWithTheSameCallbackCanItselfBeStopped) {
+  sim::MakerAdvertiser meter(0x0004, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  meter.setServiceUUIDs({kGlucose});
+  meter.setFlags({.pairing = true});
+  addMaker("meter", meter);
+  sim::MakerAdvertiser oximeter(0x0005, 0x0002, MakerIdentifiers::COMPANY_IDENTIFIER);
+  oximeter.setServiceUUIDs({kOximeter});
+  oximeter.setFlags({.pairing = true});
+  addMaker("oximeter", oximeter);
+  start();
+  ScanLog scan;
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& f : scan.results())
+      out.push_back(f.option.find("localName")->stringOr(""));
+    return out;
+  };
+
+  ASSERT_TRUE(MBRTManager::startScanWithCategoryID(
+                  4, -1, MBRTScanMode::SCAN_MODE_DEVICE_REGISTRATION, 30, scan.callback)
+                  ->isSuccess());
+  clock->runFor(std::chrono::seconds(2));
+  // The user picks another kind of device: the first scan is stopped and the next one started
+  // before the first one's end has come back.
+  MBRTManager::stopScan(scan.callback);
+  ASSERT_TRUE(MBRTManager::startScanWithCategoryID(
+                  5, -1, MBRTScanMode::SCAN_MODE_DEVICE_REGISTRATION, 30, scan.callback)
+                  ->isSuccess());
+  clock->runFor(std::chrono::seconds(5));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Nodarvix_00040001", "Nodarvix_00050002"}));
+  EXPECT_EQ(scan.endCodes(), (std::vector<int64_t>{0x000000020000000E}));
+
+  // Leaving the screen stops the second scan: it ends now, and nothing is reported after.
+  MBRTManager::stopScan(scan.callback);
+  clock->runFor(std::chrono::seconds(1));
+  EXPECT_EQ(scan.endCodes(), (std::vector<int64_t>{0x000000020000000E, 0x000000020000000E}));
+  sim::MakerAdvertiser late(0x0005, 0x0003, MakerIdentifiers::COMPANY_IDENTIFIER);
+  late.setServiceUUIDs({kOximeter});
+  late.setFlags({.pairing = true});
+  addMaker("late", late);
+  clock->runFor(std::chrono::seconds(40));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Nodarvix_00040001", "Nodarvix_00050002"}));
+  EXPECT_EQ(scan.endCodes(), (std::vector<int64_t>{0x000000020000000E, 0x000000020000000E}));
 }
 
 TEST_F(ManagerTest, RefusedScansAnswerTheirCodesAndStartNothing) {

@@ -432,5 +432,90 @@ TEST_F(FelicaTest, ReadAndWriteWithoutEncryption) {
   EXPECT_EQ(fake.written[0][12], 248);
 }
 
+// The card's reply to one command as the reader hands it over: the FeliCa length byte first.
+Data cardReply(const Data& reply) {
+  Data d{static_cast<uint8_t>(reply.size() + 1)};
+  d.append(reply);
+  return d;
+}
+
+TEST_F(FelicaTest, ServiceResponseAndSystemCodeRepliesAreChecked) {
+  const Data idm = *Data::fromHex("a0a1a2a3a4a5a6a7");
+  const UINT8 nodes[4] = {0x09, 0x00, 0x0B, 0x00};
+
+  struct ServiceCase {
+    const char* what;
+    Data reply;
+    UINT32 result;
+    const char* versions;
+  } services[] = {
+      {"two key versions", *Data::fromHex("03a0a1a2a3a4a5a6a7020100ffff"), 0, "0100ffff"},
+      {"one version short", *Data::fromHex("03a0a1a2a3a4a5a6a7020100ff"), 15, ""},
+      {"another count", *Data::fromHex("03a0a1a2a3a4a5a6a7010100ffff"), 15, ""},
+      {"another card", *Data::fromHex("03b0a1a2a3a4a5a6a7020100ffff"), 15, ""},
+      {"another response", *Data::fromHex("05a0a1a2a3a4a5a6a7020100ffff"), 15, ""},
+  };
+  for (const auto& c : services) {
+    fake.answers.push_back(rfReply(cardReply(c.reply)));
+    fake.written.clear();
+    UINT8 versions[4] = {};
+    EXPECT_EQ(felica_cc_request_service(&felica, idm.bytes(), 2, nodes, versions, 200), c.result)
+        << c.what;
+    if (c.result == 0) {
+      EXPECT_EQ(Data(versions, 4).hex(), c.versions) << c.what;
+    }
+    // Sent: length byte, 02, IDm, count, the node codes as given.
+    ASSERT_FALSE(fake.written.empty()) << c.what;
+    EXPECT_EQ(fake.written[0].slice(12, 15)->hex(), "0f02a0a1a2a3a4a5a6a70209000b00") << c.what;
+  }
+  UINT8 versions[66];
+  std::vector<UINT8> many(66, 0);
+  fake.written.clear();
+  EXPECT_EQ(felica_cc_request_service(&felica, idm.bytes(), 33, many.data(), versions, 200), 6u);
+  EXPECT_EQ(felica_cc_request_service(&felica, idm.bytes(), 0, many.data(), versions, 200), 6u);
+  EXPECT_TRUE(fake.written.empty());
+
+  UINT8 mode = 0xEE;
+  fake.answers.push_back(rfReply(cardReply(*Data::fromHex("05a0a1a2a3a4a5a6a703"))));
+  EXPECT_EQ(felica_cc_request_response(&felica, idm.bytes(), &mode, 200), 0u);
+  EXPECT_EQ(mode, 3);
+  fake.answers.push_back(rfReply(cardReply(*Data::fromHex("05a0a1a2a3a4a5a6a7"))));
+  EXPECT_EQ(felica_cc_request_response(&felica, idm.bytes(), &mode, 200), 15u);
+  fake.answers.push_back(rfReply(cardReply(*Data::fromHex("05b0a1a2a3a4a5a6a703"))));
+  EXPECT_EQ(felica_cc_request_response(&felica, idm.bytes(), &mode, 200), 15u);
+
+  struct SystemCodeCase {
+    const char* what;
+    Data reply;
+    UINT32 room;
+    UINT32 result;
+    UINT32 count;
+    const char* codes;
+  } systemCodes[] = {
+      {"three codes, room for two", *Data::fromHex("0da0a1a2a3a4a5a6a70388b4fee11234"), 2, 17, 3,
+       "88b4fee1"},
+      {"three codes, room for three", *Data::fromHex("0da0a1a2a3a4a5a6a70388b4fee11234"), 3, 0, 3,
+       "88b4fee11234"},
+      {"no code", *Data::fromHex("0da0a1a2a3a4a5a6a700"), 2, 0, 0, ""},
+      {"fewer codes than announced", *Data::fromHex("0da0a1a2a3a4a5a6a70388b4fee1"), 3, 15, 99, ""},
+      {"another card", *Data::fromHex("0db0a1a2a3a4a5a6a70188b4"), 3, 15, 99, ""},
+  };
+  for (const auto& c : systemCodes) {
+    fake.answers.push_back(rfReply(cardReply(c.reply)));
+    UINT32 count = 99;
+    UINT8 codes[64] = {};
+    EXPECT_EQ(felica_cc_request_system_code(&felica, idm.bytes(), c.room, &count, codes, 200),
+              c.result)
+        << c.what;
+    EXPECT_EQ(count, c.count) << c.what;
+    if (c.count != 99) {
+      EXPECT_EQ(Data(codes, 2 * std::min(c.count, c.room)).hex(), c.codes) << c.what;
+    }
+  }
+  UINT32 count = 0;
+  UINT8 codes[66];
+  EXPECT_EQ(felica_cc_request_system_code(&felica, idm.bytes(), 33, &count, codes, 200), 6u);
+}
+
 }  // namespace
 }  // namespace velmo::testing

@@ -220,6 +220,108 @@ TEST_F(NfcPaSoRiDeviceTest, CardRemovedMidReadEndsTheConnectionAfterTheAttempts)
   EXPECT_LE(nowMs() - start, 15000 + 3 * 3000 + 5000);
 }
 
+TEST_F(NfcPaSoRiDeviceTest, RequestTooLongForTheMailboxIsNeverAnsweredWithTheLastReply) {
+  connect();
+  device->getJlpApi()->sendJlCommand(command("0801000000000009"));
+  ASSERT_TRUE(
+      clock->runUntil([&] { return recorder->replyCount() == 1; }, std::chrono::seconds(10)));
+  ASSERT_EQ(recorder->replies[0], kReply.hex());
+
+  // 191 bytes do not fit the request blocks: nothing is written, and the answer to the first
+  // request that still lies in the blocks must not be taken for an answer to this one.
+  std::string request = "bf";
+  for (int i = 1; i < 191; ++i)
+    request += "33";
+  device->getJlpApi()->sendJlCommand(command(request));
+  ASSERT_TRUE(runUntilState(1, std::chrono::seconds(120)));
+  EXPECT_EQ(recorder->error(), 0x10000000A);
+  EXPECT_EQ(recorder->replies, (std::vector<std::string>{kReply.hex()}));
+  int writes = 0;
+  for (const auto& c : reader->cardCommands())
+    writes += c[0] == 0x08 ? 1 : 0;
+  EXPECT_EQ(writes, 1);
+}
+
+TEST_F(NfcPaSoRiDeviceTest, CommandsWaitingWhenTheLinkIsLostAreNotSentOnTheNextConnection) {
+  reader->setMailbox(
+      0x0009, [](const Data&) { return std::optional<Data>(kReply); }, std::chrono::seconds(3));
+  connect();
+  device->getJlpApi()->sendJlCommand(command("0801000000000009"));
+  device->getJlpApi()->sendJlCommand(command("0802aaaaaaaaaaaa"));
+  clock->runFor(std::chrono::seconds(1));
+  // The reader goes out of range while the first command waits for its answer.
+  radio->removeDevice(reader->identifier());
+  ASSERT_TRUE(runUntilState(1));
+  EXPECT_EQ(recorder->error(), 0x200000006);
+  EXPECT_EQ(device->getJlpApi()->getJlCommandState(), 0);
+
+  radio->addDevice(reader);
+  radio->markKnown(reader->identifier());
+  reader->setMailbox(
+      0x0009, [](const Data&) { return std::optional<Data>(kReply); },
+      std::chrono::milliseconds(50));
+  const size_t before = reader->cardCommands().size();
+  connect();
+  device->getJlpApi()->sendJlCommand(command("0803bbbbbbbbbbbb"));
+  ASSERT_TRUE(
+      clock->runUntil([&] { return recorder->replyCount() == 1; }, std::chrono::seconds(10)));
+  clock->runFor(std::chrono::seconds(10));
+  // Only the new connection's command reaches the device, and only it is answered.
+  std::vector<std::string> written;
+  auto commands = reader->cardCommands();
+  for (size_t k = before; k < commands.size(); ++k)
+    if (commands[k][0] == 0x08)
+      written.push_back(commands[k].slice(15, 8)->hex());
+  EXPECT_EQ(written, (std::vector<std::string>{"0803bbbbbbbbbbbb"}));
+  EXPECT_EQ(recorder->replies, (std::vector<std::string>{kReply.hex()}));
+  EXPECT_EQ(recorder->replyCodes, (std::vector<int64_t>{0x100000000}));
+}
+
+TEST_F(NfcPaSoRiDeviceTest, TwoReadersAtOnceEachAnswerTheirOwnCommands) {
+  auto second = std::make_shared<sim::NfcReader>(
+      "PaSoRi", readerUuids(), *platform::UUID::fromString("5E0F3C2A-1D0E-4F5A-9B8C-7D6E5F4A3B2C"));
+  auto card = deviceCard();
+  card.idm = *Data::fromHex("1111111111111111");
+  second->insertCard(card);
+  const Data secondReply = *Data::fromHex("0680000000ee");
+  second->setMailbox(
+      0x0009, [secondReply](const Data&) { return std::optional<Data>(secondReply); },
+      std::chrono::milliseconds(70));
+  radio->addDevice(second);
+  radio->markKnown(second->identifier());
+  clock->runUntilIdle();
+  auto found = manager->getBleCentral()->getRetrieve({second->identifier()});
+  ASSERT_EQ(found.size(), 1u);
+  auto secondSession = BLEDeviceSession::create(found.front(), std::string("PaSoRi"), -50);
+  auto secondDevice = ZKMPaSoRiDevice::initWithBleDriver(secondSession);
+  auto secondRecorder = std::make_shared<Recorder>();
+  secondDevice->setOnDeviceStateChangeCallback(secondRecorder);
+  secondDevice->getJlpApi()->setOnReceiveJlCommandCallback(secondRecorder);
+
+  ASSERT_EQ(device->connect(0, 0, 30)->errorCode(), 0x200000000);
+  ASSERT_EQ(secondDevice->connect(0, 0, 30)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(3));
+  ASSERT_TRUE(clock->runUntil([&] { return secondDevice->getDeviceState() == 3; },
+                              std::chrono::seconds(120)));
+  for (int i = 0; i < 3; ++i) {
+    device->getJlpApi()->sendJlCommand(command("0801000000000009"));
+    secondDevice->getJlpApi()->sendJlCommand(command("0801000000000009"));
+  }
+  ASSERT_TRUE(clock->runUntil(
+      [&] { return recorder->replyCount() == 3 && secondRecorder->replyCount() == 3; },
+      std::chrono::seconds(60)));
+  EXPECT_EQ(recorder->replies, std::vector<std::string>(3, kReply.hex()));
+  EXPECT_EQ(secondRecorder->replies, std::vector<std::string>(3, secondReply.hex()));
+
+  device->connectCancel(nullptr);
+  secondDevice->connectCancel(nullptr);
+  ASSERT_TRUE(runUntilState(1));
+  ASSERT_TRUE(clock->runUntil([&] { return secondDevice->getDeviceState() == 1; },
+                              std::chrono::seconds(120)));
+  EXPECT_EQ(secondRecorder->stateList(),
+            (std::vector<std::string>{"1->2", "2->3", "3->4", "4->1"}));
+}
+
 TEST_F(NfcPaSoRiDeviceTest, SilentReaderEndsTheConnectionAndAccessEndIsTriedOnce) {
   connect();
   reader->setSilent(true);

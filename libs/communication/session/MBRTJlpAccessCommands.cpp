@@ -305,7 +305,8 @@ ErrorInfo MBRTJlpAccessCommands::writeWriteIndexBinary(const std::optional<Data>
   int64_t addressOffset = 0;
   auto words = [&](int64_t bytes) { return word > 0 ? bytes / word : int64_t{0}; };
   int64_t i = 1;
-  while (i <= blocks) {
+  // Block 0 goes out with the first command even when the index has no setting blocks after it.
+  do {
     while (i <= blocks && update.count(i) != 0 && size + length(i) <= *max) {
       size += length(i);
       ++i;
@@ -346,7 +347,7 @@ ErrorInfo MBRTJlpAccessCommands::writeWriteIndexBinary(const std::optional<Data>
       ++i;
     }
     size = 0;
-  }
+  } while (i <= blocks);
   MBRTDebugLog::v(kMBRTJlpAccessCommandsTag, "writeWriteIndexBinary", DebugLog::KIND_MESSAGE,
                   {result.toString()});
   return result;

@@ -182,6 +182,25 @@ TEST_F(JlpCommandTest, WriteIndexGoesOutInRunsOfUpdateBlocks) {
   EXPECT_TRUE(s.posted.empty());
 }
 
+// A settings index of the pointer area alone (no setting blocks) still has its unsent counts
+// written back; a setting write that sends nothing must not pass for one that was made.
+TEST_F(JlpCommandTest, WriteIndexWithoutSettingBlocksWritesThePointerArea) {
+  struct {
+    const char* name;
+    std::vector<int64_t> update;
+  } cases[] = {{"block 0 asked for", {0}}, {"nothing asked for", {}}, {"a block it lacks", {1}}};
+  useBlocks(4, {});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.sent.clear();
+    s.posted.clear();
+    EXPECT_EQ(commands.writeWriteIndexBinary(hex("80038000"), c.update).errorCode(), 0);
+    EXPECT_TRUE(s.posted.empty());
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_EQ(writes()[0], std::make_tuple(0x300u, size_t{4}, std::string("80038000")));
+  }
+}
+
 TEST_F(JlpCommandTest, WriteIndexKeepsBytesAndWordsApart) {
   // Word size 2: data positions advance in bytes, device addresses in words.
   Data image;

@@ -32,6 +32,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "platform/testing/Fixtures.h"
@@ -316,6 +317,53 @@ TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTrans
   runUntil([] { return false; }, 5);
   EXPECT_FALSE(log_->contains("Initialize with new Communication Library"));
   EXPECT_TRUE(log_->contains("Start auto data transfer"));
+}
+
+// The night New York's clocks went from 02:00 to 03:00 the monitor, its clock not yet put
+// forward, took a reading at 02:30. The automatic transfer stores it with its neighbours, at
+// 03:30 summer time (as far after the change as the monitor showed), and uploads it.
+TEST_F(DashboardRoadTest, AReadingTakenInTheHourTheClocksSkippedIsStoredAfterTheChange) {
+  struct ZoneBack {
+    ~ZoneBack() { platform::TimeZone::setDefault(std::nullopt); }
+  } zoneBack;
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn();
+  auto paired = pairMonitor();
+  ASSERT_TRUE(paired);
+  turnAutoSyncOn(*paired);
+  const size_t before = storedReadings().size();
+  measure(sim::Clock{2023, 3, 12, 1, 50, 0}, 131, 86, 74);
+  measure(sim::Clock{2023, 3, 12, 2, 30, 0}, 122, 80, 68);
+  measure(sim::Clock{2023, 3, 12, 3, 10, 0}, 128, 82, 70);
+  advertiser_.setFlags({});
+  advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
+  advertiser_.apply(*monitor_);
+
+  relaunch();
+  ASSERT_TRUE(runUntil([&] { return storedReadings().size() >= before + 3; }, 600));
+  std::vector<std::string> stored;
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  (*database)->refresh();
+  for (const auto& reading : (*database)->objects<vantaline::BloodPressure>()) {
+    vantaline::BloodPressure copy(reading);
+    if (copy.startDate() < 1678600000000 || copy.startDate() > 1678610000000)
+      continue;
+    stored.push_back(std::to_string(copy.startDate() / 1000) + " " +
+                     std::to_string(copy.systolic()) + "/" + std::to_string(copy.diastolic()));
+  }
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, (std::vector<std::string>{"1678603800 131/86", "1678605000 128/82",
+                                              "1678606200 122/80"}));
+  ASSERT_TRUE(runUntil(
+      [&] { return standIn_->records(kDashboardRoadEmail, "/v2/sync/bp").size() >= 3; }, 600));
+  std::vector<std::string> uploaded;
+  for (const auto& record : standIn_->records(kDashboardRoadEmail, "/v2/sync/bp"))
+    uploaded.push_back(record.get("systolic").stringOr("") + "/" +
+                       record.get("diastolic").stringOr(""));
+  EXPECT_NE(std::find(uploaded.begin(), uploaded.end(), "122/80"), uploaded.end());
 }
 
 // The start's own automatic transfer seen on the dashboard: while it runs the refresh button is

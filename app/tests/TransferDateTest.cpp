@@ -52,6 +52,28 @@ TEST_F(FixedTimeZoneTest, TimeIntervalOfDateTexts) {
   EXPECT_EQ(Utilities::timeInterval(std::nullopt), 0);
 }
 
+// A device clock not yet put forward shows a time the phone's clocks skipped: it is read in the
+// offset before the change, as far after the change as it shows (02:30 is 03:30 summer time).
+TEST_F(FixedTimeZoneTest, TimeIntervalOfATimeTheClocksSkipped) {
+  struct {
+    const char* zone;
+    const char* text;
+    int64_t utc;
+  } cases[] = {
+      {"America/New_York", "20230312015000", 1678603800},
+      {"America/New_York", "20230312023000", 1678606200},
+      {"America/New_York", "20230312031000", 1678605000},
+      {"Europe/Berlin", "20240331023000", 1711848600},
+      {"America/Sao_Paulo", "19871025000000", 562129200},
+      {"America/New_York", "20230230023000", 0},  // no 30 February
+      {"America/New_York", "20230312243000", 0},
+  };
+  for (const auto& c : cases) {
+    useTimeZone(c.zone);
+    EXPECT_EQ(Utilities::timeInterval(c.text), c.utc) << c.zone << " " << c.text;
+  }
+}
+
 // The formatter follows the phone's zone at each use, not the zone of its first use.
 TEST_F(FixedTimeZoneTest, FormatterFollowsAZoneChange) {
   auto berlin = deviceTimestampFormatter();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/DeviceTimestampFormatter.h"
+#include "platform/foundation/TimeZone.h"
 
 namespace vantaline {
 
@@ -75,7 +76,21 @@ double Utilities::timeInterval(const std::optional<std::string>& dateString) {
     return 0;
   }
   auto date = deviceTimestampFormatter()->date(*dateString);
-  return date ? date->timeIntervalSince1970 : 0;
+  if (date)
+    return date->timeIntervalSince1970;
+  // A wall time the local clocks skipped (a device whose clock was not yet put forward): read
+  // in the offset before the change, it lies as far after the change as the text after it.
+  platform::DateFormatter wall;
+  wall.setLocale(platform::Locale("en_US_POSIX"));
+  wall.setTimeZone(platform::TimeZone::gmt());
+  wall.setDateFormat("yyyyMMddHHmmss");
+  auto asGmt = wall.date(*dateString);
+  if (!asGmt)
+    return 0;
+  const platform::TimeZone zone = platform::TimeZone::current();
+  const double dayBefore = asGmt->timeIntervalSince1970 - 86400;
+  const int64_t before = zone.secondsFromGMT(platform::Date(dayBefore));
+  return asGmt->timeIntervalSince1970 - static_cast<double>(before);
 }
 
 std::vector<std::string> Utilities::alphabet(int64_t count) {

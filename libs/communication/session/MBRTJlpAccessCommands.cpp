@@ -6,7 +6,9 @@
 
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/TimeZone.h"
 #include "session/MBRTJlpDefinition.h"
 #include "statemachine/Status.h"
 #include "util/DebugLog.h"
@@ -60,6 +62,24 @@ int64_t leadingInteger(const std::string& text) {
     v = v * 10 + (text[i] - '0');
   }
   return negative ? -v : v;
+}
+
+// Year, month and day of a date of birth given as "yyyyMMddHHmmss". The text is read in the
+// phone's time zone; a text whose wall time that zone skipped (a midnight on the day its clocks
+// went forward) still names its calendar day, which is read where no time is skipped.
+std::optional<platform::DateComponents> birthDayFields(const std::string& text) {
+  using C = platform::Calendar::Component;
+  if (auto local = QMVDataConvert::convertStringToDate(text))
+    return platform::Calendar::current().dateComponents({C::year, C::month, C::day}, *local);
+  platform::DateFormatter gmt;
+  gmt.setLocale(platform::Locale("en_US_POSIX"));
+  gmt.setTimeZone(platform::TimeZone::gmt());
+  gmt.setDateFormat("yyyyMMddHHmmss");
+  auto day = gmt.date(text);
+  if (!day)
+    return std::nullopt;
+  return platform::Calendar(platform::TimeZone::gmt(), platform::Locale("en_US_POSIX"))
+      .dateComponents({C::year, C::month, C::day}, *day);
 }
 
 }  // namespace
@@ -305,7 +325,8 @@ ErrorInfo MBRTJlpAccessCommands::writeWriteIndexBinary(const std::optional<Data>
   int64_t addressOffset = 0;
   auto words = [&](int64_t bytes) { return word > 0 ? bytes / word : int64_t{0}; };
   int64_t i = 1;
-  while (i <= blocks) {
+  // Block 0 goes out with the first command even when the index has no setting blocks after it.
+  do {
     while (i <= blocks && update.count(i) != 0 && size + length(i) <= *max) {
       size += length(i);
       ++i;
@@ -346,7 +367,7 @@ ErrorInfo MBRTJlpAccessCommands::writeWriteIndexBinary(const std::optional<Data>
       ++i;
     }
     size = 0;
-  }
+  } while (i <= blocks);
   MBRTDebugLog::v(kMBRTJlpAccessCommandsTag, "writeWriteIndexBinary", DebugLog::KIND_MESSAGE,
                   {result.toString()});
   return result;
@@ -403,16 +424,13 @@ ErrorInfo MBRTJlpAccessCommands::setBodyCompositionCalculate(ZKMJLCommand& comma
                                   {"dateOfBirth(", 4101, ") is null."});
     return ErrorInfo(RESULT_NO_VALUE);
   }
-  auto birthDate = QMVDataConvert::convertStringToDate(*birthText);
-  if (!birthDate) {
+  auto birthDay = birthDayFields(*birthText);
+  if (!birthDay) {
     logErrorMBRTJlpAccessCommands("setBodyCompositionCalculate",
                                   {"dateOfBirth(", 4101, ") is null."});
     return ErrorInfo(RESULT_ILLEGAL_VALUE);
   }
-  auto parts = platform::Calendar::current().dateComponents(
-      {platform::Calendar::Component::year, platform::Calendar::Component::month,
-       platform::Calendar::Component::day},
-      *birthDate);
+  const platform::DateComponents& parts = *birthDay;
   uint8_t y = static_cast<uint8_t>((parts.year.value_or(1900) - 1900) & 0xFF);
   uint8_t m = static_cast<uint8_t>(parts.month.value_or(1));
   uint8_t d = static_cast<uint8_t>(parts.day.value_or(1));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "JlpTestSupport.h"
+#include "platform/foundation/TimeZone.h"
 #include "session/MBRTJlpAccessCommands.h"
 #include "statemachine/Status.h"
 
@@ -182,6 +183,25 @@ TEST_F(JlpCommandTest, WriteIndexGoesOutInRunsOfUpdateBlocks) {
   EXPECT_TRUE(s.posted.empty());
 }
 
+// A settings index of the pointer area alone (no setting blocks) still has its unsent counts
+// written back; a setting write that sends nothing must not pass for one that was made.
+TEST_F(JlpCommandTest, WriteIndexWithoutSettingBlocksWritesThePointerArea) {
+  struct {
+    const char* name;
+    std::vector<int64_t> update;
+  } cases[] = {{"block 0 asked for", {0}}, {"nothing asked for", {}}, {"a block it lacks", {1}}};
+  useBlocks(4, {});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.sent.clear();
+    s.posted.clear();
+    EXPECT_EQ(commands.writeWriteIndexBinary(hex("80038000"), c.update).errorCode(), 0);
+    EXPECT_TRUE(s.posted.empty());
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_EQ(writes()[0], std::make_tuple(0x300u, size_t{4}, std::string("80038000")));
+  }
+}
+
 TEST_F(JlpCommandTest, WriteIndexKeepsBytesAndWordsApart) {
   // Word size 2: data positions advance in bytes, device addresses in words.
   Data image;
@@ -336,6 +356,39 @@ TEST_F(JlpCommandTest, BodyCompositionDataOfTheOneTimeMeasurement) {
   commands.setBodyCompositionCalculate(command);
   EXPECT_TRUE(log.contains("user0 is null. "));
   EXPECT_TRUE(log.contains(")'s nuint is illegal"));
+}
+
+// A birthday on which the phone's time zone put its clocks forward at midnight has no 00:00;
+// the person was still born on that day.
+TEST_F(JlpCommandTest, BodyCompositionBirthdayWhoseMidnightTheZoneSkipped) {
+  struct {
+    const char* zone;
+    const char* birth;
+    int64_t code;
+    const char* data;  // year - 1900, month, day, gender, height
+  } cases[] = {
+      {"America/Sao_Paulo", "19871025000000", 0, "570a19010690"},
+      {"America/Havana", "19400602000000", 0, "280602010690"},
+      {"Asia/Beirut", "19570501000000", 0, "390501010690"},
+      {"America/Sao_Paulo", "19871025120000", 0, "570a19010690"},
+      {"Europe/Berlin", "19800315000000", 0, "50030f010690"},
+      {"America/Sao_Paulo", "19870230000000", 2, nullptr},  // no 30 February anywhere
+      {"America/Sao_Paulo", "19871025250000", 2, nullptr},
+  };
+  struct ZoneBack {
+    ~ZoneBack() { platform::TimeZone::setDefault(std::nullopt); }
+  } zoneBack;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.birth);
+    platform::TimeZone::setDefault(platform::TimeZone::create(c.zone));
+    s.deviceSetting = personal(c.birth, "1", height("168", 0x1002));
+    ZKMJLCommand command(5, 3);
+    EXPECT_EQ(commands.setBodyCompositionCalculate(command).errorCode(), c.code);
+    if (c.data) {
+      ASSERT_TRUE(command.reqCommandPacketData);
+      EXPECT_EQ(command.reqCommandPacketData->slice(6, 6)->hex(), c.data);
+    }
+  }
 }
 
 TEST_F(JlpCommandTest, OneTimeMeasurementTaskNeedsTheTransferModeAndTheValues) {

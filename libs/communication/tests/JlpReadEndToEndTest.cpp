@@ -5,6 +5,7 @@
 
 #include "JlpSessionSimSupport.h"
 #include "api/MBRTResume.h"
+#include "platform/foundation/TimeZone.h"
 
 namespace velmo::testing::link {
 namespace {
@@ -162,6 +163,42 @@ TEST_F(JlpReadEndToEndTest, ResumeReadAskedForWhileTheSessionWaitsToDisconnectRu
   EXPECT_EQ(again->records.back().read, 5);
   // The retry ran on the first connection, before the waiting disconnection.
   EXPECT_FALSE(rec->sawPrefix("state 3->4"));
+}
+
+// The night New York's clocks went from 02:00 to 03:00 a monitor whose clock was not yet put
+// forward takes a reading at 02:30: it arrives with the time the monitor showed, like its
+// neighbours; a day the calendar does not have (30 February) is still refused.
+TEST_F(JlpReadEndToEndTest, ReadingTakenInTheHourTheClocksSkippedArrivesWithItsTime) {
+  struct ZoneBack {
+    ~ZoneBack() { platform::TimeZone::setDefault(std::nullopt); }
+  } zoneBack;
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  const sim::Clock times[] = {{2024, 3, 10, 1, 50, 0},
+                              {2024, 3, 10, 2, 30, 0},
+                              {2024, 2, 30, 8, 0, 0},
+                              {2024, 3, 10, 3, 10, 0}};
+  sim::BloodPressureMonitorImage monitor;
+  monitor.productIndex = Data(productIndex.bytes(), 11);
+  for (const sim::Clock& time : times) {
+    auto& r = monitor.users[0].measure(time, 120, 80, 70);
+    r.systolic = 110 + r.sequence;
+  }
+  writeImage(sim::buildBloodPressureMonitor(monitor));
+  connectForTransfer();
+  auto reader = read(*MBRTResume::initWithUserId(1));
+
+  std::lock_guard lock(reader->mutex);
+  std::vector<std::string> got;
+  for (const auto& r : reader->records) {
+    platform::Value user = r.vitalData.get("1");
+    got.push_back(user["startDate"].stringValue() + " " + user["endDate"].stringValue() + " " +
+                  std::to_string(user["sequenceNo"].longLongValue()) + " " +
+                  std::to_string(user["0001"]["measurement"].longLongValue()));
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"20240310015000 20240310015000 1 111",
+                                           "20240310023000 20240310023000 2 112",
+                                           "20240310031000 20240310031000 4 114"}));
+  EXPECT_EQ(reader->completionCode, 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "link/ZKMJLCommand.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/TimeZone.h"
 #include "sim/linkdevice/OneTimeMeasurementTask.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
 #include "sim/memoryimage/MemoryImage.h"
@@ -78,19 +79,23 @@ fs::path taskTransferScaleFolder() {
 }
 
 // Personal values as the application fills them into the request.
-platform::Dictionary personalValues(const platform::Dictionary& request) {
+platform::Dictionary personalValuesBornOn(const platform::Dictionary& request, const char* birth) {
   platform::Dictionary user = *request.get("0").asDictionary();
   auto fill = [&](const char* key, const char* data) {
     platform::Dictionary item = *user.get(key).asDictionary();
     item.set("data", data);
     user.set(key, item);
   };
-  fill("1005", "19800315000000");
+  fill("1005", birth);
   fill("1006", "1");
   fill("1007", "170.5");
   platform::Dictionary answer;
   answer.set("0", user);
   return answer;
+}
+
+platform::Dictionary personalValues(const platform::Dictionary& request) {
+  return personalValuesBornOn(request, "19800315000000");
 }
 
 using jlptest::ReadRecorder;
@@ -223,6 +228,34 @@ TEST_F(JlpTaskCommandTest, ScaleHandsOverItsOneTimeMeasurementAfterThePersonalVa
   EXPECT_EQ(reader->completions, 1);
   EXPECT_EQ(reader->completedAfterRecords, 1u);
   EXPECT_EQ(reader->completionCode, 0);
+}
+
+// The phone in São Paulo, where 25 October 1987 began at 01:00: a user born that day still gets
+// the one-time measurement, with the birthday as given.
+TEST_F(JlpTaskCommandTest, BirthdayWithoutAMidnightStillReachesTheScale) {
+  struct ZoneBack {
+    ~ZoneBack() { platform::TimeZone::setDefault(std::nullopt); }
+  } zoneBack;
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/Sao_Paulo"));
+  loadTaskTransferScale();
+  connectWith(jlptest::definitionParameters("VSC-400", taskTransferScaleFolder()));
+  auto reader = std::make_shared<ReadRecorder>();
+  reader->additionalParam = [](const platform::Dictionary& request) {
+    return std::optional(personalValuesBornOn(request, "19871025000000"));
+  };
+  JlpSessionSimFixture::read(*MBRTResume::initWithUserId(1), reader);
+
+  auto personal = task->received();
+  ASSERT_EQ(personal.size(), 1u);
+  EXPECT_EQ(personal[0].year, 1987);
+  EXPECT_EQ(personal[0].month, 10);
+  EXPECT_EQ(personal[0].day, 25);
+  EXPECT_EQ(personal[0].heightTenths, 1705);
+  std::lock_guard lock(reader->mutex);
+  ASSERT_EQ(reader->records.size(), 1u);
+  EXPECT_EQ(reader->records[0].vitalData.get("0")["0101"]["measurement"].longLongValue(), 7000);
+  EXPECT_EQ(reader->completionCode, 0);
+  EXPECT_EQ(mbrt->getDeviceState(), 3);
 }
 
 TEST_F(JlpTaskCommandTest, ScaleWithoutPersonalValuesCompletesWithoutATask) {

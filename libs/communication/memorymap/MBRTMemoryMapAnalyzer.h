@@ -256,11 +256,9 @@ class MBRTMemoryMapAnalyzer {
       const platform::Value& margeData,
       int64_t totalNo,
       int64_t ordinalNo);
-  // Whether "yyyyMMddHHmmss" names a day the calendar has and a time of day within it. A record
-  // keeps the time its device's clock showed, even one the local clocks skipped that night.
-  static bool isRecordDateTime(std::string_view text);
-  // A record's date map read as that text; nothing when a required field is missing or cannot be
-  // read, or the fields name no day and time of day.
+  // A record's date map read as "yyyyMMddHHmmss"; nothing when a required field is missing or
+  // cannot be read, or the fields name no day and time of day (isCalendarDateTime: a record keeps
+  // the time its device's clock showed, even one the local clocks skipped that night).
   std::optional<std::string> getRecordDateTextFromByteData(const platform::Value& dateMap,
                                                            const platform::Data& byteData) const;
   // The same without the index's plan: every map read where it is used.

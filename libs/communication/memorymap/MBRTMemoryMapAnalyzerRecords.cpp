@@ -1,6 +1,5 @@
 // Vital-data records: the record frame, its items, repeated values and metadata with divided data.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -79,68 +78,18 @@ struct RepeatWalk {
   }
 };
 
-bool isLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 }  // namespace
 
 // ---- record dates ----
 
-bool MBRTMemoryMapAnalyzer::isRecordDateTime(std::string_view text) {
-  if (isRealLocalTime(text))
-    return true;
-  if (text.size() != 14 ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
-  auto field = [&](size_t at, size_t n) {
-    int v = 0;
-    for (size_t i = at; i < at + n; ++i)
-      v = v * 10 + (text[i] - '0');
-    return v;
-  };
-  const int year = field(0, 4), month = field(4, 2), day = field(6, 2);
-  const int hour = field(8, 2), minute = field(10, 2), second = field(12, 2);
-  // Before 1600 the calendar may still count Julian days, and no clocks were put forward then:
-  // the local reading decides alone.
-  if (year < 1600 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
-    return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return day <= kDays[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
-}
-
 std::optional<std::string> MBRTMemoryMapAnalyzer::getRecordDateTextFromByteData(
     const Value& dateMap,
     const Data& byteData) const {
-  static constexpr const char* kRequired[] = {"year", "month", "day"};
-  static constexpr const char* kMissing[] = {"yearMap is null.", "monthMap is null.",
-                                             "dayMap is null."};
-  for (int i = 0; i < 3; ++i) {
-    if (!mapAt(dateMap, kRequired[i])) {
-      logError({kMissing[i]});
-      return std::nullopt;
-    }
-  }
-  int64_t parts[6] = {0, 0, 0, 0, 0, 0};
-  static constexpr const char* kKeys[] = {"year", "month", "day", "hour", "minute", "second"};
-  try {
-    for (int i = 0; i < 6; ++i) {
-      Value m = mapAt(dateMap, kKeys[i]);
-      if (m)
-        parts[i] = getValueFromByteDataDataType(m, byteData, 3);
-    }
-  } catch (const platform::Exception& e) {
-    logCaught(e);
+  auto text = getDateFieldsTextFromByteData(dateMap, byteData);
+  // A record keeps the time its device's clock showed, even one the local clocks skipped.
+  if (!text || !isCalendarDateTime(*text))
     return std::nullopt;
-  }
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%04lld%02lld%02lld%02lld%02lld%02lld",
-                static_cast<long long>(parts[0]), static_cast<long long>(parts[1]),
-                static_cast<long long>(parts[2]), static_cast<long long>(parts[3]),
-                static_cast<long long>(parts[4]), static_cast<long long>(parts[5]));
-  if (!isRecordDateTime(buf))
-    return std::nullopt;
-  return std::string(buf);
+  return text;
 }
 
 // ---- metadata and divided data ----

@@ -363,7 +363,7 @@ bool MBRTVitalDataPlan::DateFields::read(const Data& bytes,
                   static_cast<long long>(values[2]), static_cast<long long>(values[3]),
                   static_cast<long long>(values[4]), static_cast<long long>(values[5]));
   }
-  if (MBRTMemoryMapAnalyzer::isRecordDateTime(buf))
+  if (MBRTMemoryMapAnalyzer::isCalendarDateTime(buf))
     text = std::string(buf);
   else
     text.reset();

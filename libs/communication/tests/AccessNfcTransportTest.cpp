@@ -131,5 +131,65 @@ TEST_F(AccessNfcTransportTest, ValueReportErrorEndsAPendingRead) {
   EXPECT_EQ(code.load(), 9u);
 }
 
+// The reader answers the first write only after its caller has given up; the answer that comes
+// late belongs to that write, so the next write still waits for its own.
+struct LateAnswerCase {
+  const char* name;
+  sim::GattResponse secondAnswer;
+  int64_t written;
+  uint32_t errcode;
+  int64_t waitedMs;
+  friend void PrintTo(const LateAnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AccessNfcLateAnswerTest : public AccessNfcTransportTest,
+                                public ::testing::WithParamInterface<LateAnswerCase> {};
+
+TEST_P(AccessNfcLateAnswerTest, LateAnswerOfATimedOutWriteDoesNotAnswerTheNextWrite) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  std::atomic<int> writes{0};
+  std::vector<std::string> received;
+  std::mutex mutex;
+  monitor->onWrite(kWrite, [&](const sim::GattCharacteristic&, const Data& data,
+                               platform::bluetooth::WriteType) {
+    {
+      std::lock_guard lock(mutex);
+      received.push_back(data.hex());
+    }
+    if (writes++ == 0)
+      return sim::GattResponse::ok(std::chrono::milliseconds(1500));
+    return GetParam().secondAnswer;
+  });
+  Data first(4, 0x11);
+  EXPECT_EQ(onWorker([&] { return bt.write(h, &first, 1000); }), -1);
+  EXPECT_EQ(bt.errcode(), 13u);
+  // The first write's answer arrives now, after its caller gave up.
+  clock->runFor(std::chrono::milliseconds(1000));
+
+  Data second(6, 0x22);
+  auto start = nowMs();
+  EXPECT_EQ(onWorker([&] { return bt.write(h, &second, 1000); }), GetParam().written);
+  EXPECT_EQ(bt.errcode(), GetParam().errcode);
+  // The write waits for its own answer (its delay plus the radio's), never past its deadline.
+  EXPECT_GE(nowMs() - start, GetParam().waitedMs);
+  EXPECT_LE(nowMs() - start, 1000);
+  std::lock_guard lock(mutex);
+  EXPECT_THAT(received, ::testing::ElementsAre(first.hex(), second.hex()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecondAnswer,
+    AccessNfcLateAnswerTest,
+    ::testing::Values(LateAnswerCase{"Silent", sim::GattResponse::silence(), -1, 13u, 1000},
+                      LateAnswerCase{"Refused",
+                                     sim::GattResponse::att(ATTError::WriteNotPermitted,
+                                                            std::chrono::milliseconds(200)),
+                                     -1, 9u, 200},
+                      LateAnswerCase{"Acknowledged",
+                                     sim::GattResponse::ok(std::chrono::milliseconds(300)), 6, 0u,
+                                     300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace velmo::testing::session

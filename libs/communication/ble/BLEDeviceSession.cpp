@@ -196,7 +196,11 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::connect(int64_t connectMode, int
     BLEDebugLog::w(mTag(), "connect", 3, {"Device is already connected. ", getUUID()});
     return result(CODE_ALREADY_CONNECTED);
   }
-  int64_t timeoutMs = timeoutSec > 0 ? timeoutSec * 1000 : 0;
+  // Saturated: seconds too many to count in milliseconds mean a time-out that is never due.
+  constexpr int64_t kMaxSec = std::numeric_limits<int64_t>::max() / 1000;
+  int64_t timeoutMs = timeoutSec <= 0        ? 0
+                      : timeoutSec > kMaxSec ? std::numeric_limits<int64_t>::max()
+                                             : timeoutSec * 1000;
   if (!issueEventSyncWithLog("CMD_CONNECT", Value({Value(connectMode), Value(timeoutMs)}))) {
     BLEDebugLog::w(mTag(), "connect", 3, {"connect can not call"});
     return result(CODE_ILLEGAL_CALL_BLEDEVICESESSION);

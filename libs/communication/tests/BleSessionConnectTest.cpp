@@ -243,6 +243,43 @@ TEST_F(BleSessionTest, ConnectingTimeoutEndsTheConnectCallLoop) {
   EXPECT_EQ(lastCode(), 0x200000012);
 }
 
+// The connecting time-out is the caller's seconds: one too long to count in milliseconds is a
+// time-out that is never due, not one that wraps round to a short one.
+TEST_F(BleSessionTest, ConnectingTimeOutOfAnySizeIsKept) {
+  struct Case {
+    const char* what;
+    int64_t seconds;
+    bool endsWithinTwoMinutes;
+  } cases[] = {
+      {"ninety seconds", 90, true},
+      {"just within range", std::numeric_limits<int64_t>::max() / 1000, false},
+      {"wraps to a few hundred ms", int64_t{18446744073709552}, false},
+      {"wraps to none", int64_t{1} << 62, false},
+      {"largest", std::numeric_limits<int64_t>::max(), false},
+  };
+  monitor->failConnects(1000000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto start = nowMs();
+    ASSERT_EQ(session->connect(0, c.seconds)->errorCode(), 0x200000000);
+    if (c.endsWithinTwoMinutes) {
+      ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTING));
+      EXPECT_EQ(nowMs() - start, c.seconds * 1000);
+      ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+      clock->runUntilIdle();
+      EXPECT_EQ(lastCode(), 0x200000012);
+      continue;
+    }
+    clock->runFor(std::chrono::seconds(120));
+    EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTING);
+    ASSERT_EQ(session->connectCancel(std::make_shared<ErrorInfo>(0x100000005))->errorCode(),
+              0x200000000);
+    ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+    clock->runUntilIdle();
+    EXPECT_EQ(lastCode(), 0x100000005);
+  }
+}
+
 // The link must be down within AFTER_DISCONNECT_TIMEOUT of the disconnect call, else the session
 // ends anyway with the cancel reason replaced by the GATT time-out code.
 TEST_F(BleSessionTest, LinkNotDownWithinOneSecondReplacesTheCancelReason) {

@@ -126,8 +126,11 @@ uint32_t BluetoothHandle::read(platform::Data* out,
   if (receiveBuffer.empty())
     return 9;
   platform::Data& first = receiveBuffer.front();
-  if (first.size() >= MAX_PACKET)
+  if (first.size() >= MAX_PACKET) {
+    // Refused once and dropped, so the packets behind it can still be read.
+    receiveBuffer.pop_front();
     return 15;
+  }
   if (first.size() <= length) {
     *out = std::move(first);
     receiveBuffer.pop_front();

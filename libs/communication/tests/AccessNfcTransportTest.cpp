@@ -92,6 +92,27 @@ TEST_F(AccessNfcTransportTest, TwelveBytePacketReadsAsFiveFiveAndTwo) {
   EXPECT_EQ(nowMs() - start, 700);
 }
 
+// A packet too long for the pipe is refused once and then gone: the packets behind it are read as
+// they came.
+TEST_F(AccessNfcTransportTest, OversizedPacketIsRefusedOnceAndDoesNotBlockTheNextOnes) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(monitor->notify(kRead, Data(28, 0x7e)));
+  clock->runUntilIdle();
+  Data out;
+  EXPECT_EQ(onWorker([&] { return bt.read(h, &out, 27, 1000); }), -1);
+  EXPECT_EQ(bt.errcode(), 9u);
+  ASSERT_TRUE(monitor->notify(kRead, *Data::fromHex("0000ff00ff00")));
+  ASSERT_TRUE(monitor->notify(kRead, Data(27, 0x01)));
+  clock->runUntilIdle();
+  Data first, second;
+  EXPECT_EQ(onWorker([&] { return bt.read(h, &first, 27, 1000); }), 6);
+  EXPECT_EQ(first.hex(), "0000ff00ff00");
+  EXPECT_EQ(onWorker([&] { return bt.read(h, &second, 27, 1000); }), 27);
+  EXPECT_EQ(second.hex(), Data(27, 0x01).hex());
+  EXPECT_EQ(bt.errcode(), 0u);
+}
+
 TEST_F(AccessNfcTransportTest, NinthOpenReturnsElevenAndCloseOfUnknownHandleIsNine) {
   std::vector<BluetoothHandle*> handles;
   for (int i = 0; i < 8; ++i) {

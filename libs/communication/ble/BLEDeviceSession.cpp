@@ -1196,6 +1196,13 @@ void BLEDeviceSession::createActions() {
   });
   hasGattCache =
       guard([](BLEDeviceSession& s, const Value&) { return !s.mGattActionCache.empty(); });
+  // A value taken for a read's answer when it came is that answer only while the read is still
+  // the request awaited: one that came right behind the answer is a changed value.
+  isAwaitedRead = guard([](BLEDeviceSession& s, const Value& arg) {
+    auto c = eventArgObject<BLECharacteristic>(argAtBLEDeviceSession(arg, 0));
+    auto waiting = s.waitingCharacteristic();
+    return c && waiting && waiting->hasSameUuid(*c);
+  });
   callCachedGattAction = act([](BLEDeviceSession& s, const Value&, const Value&) {
     if (s.mGattActionCache.empty())
       return;
@@ -1325,7 +1332,10 @@ void BLEDeviceSession::initStateMachine() {
   on(waitResponse, "EVT_ENCRYPTION_ERROR", stays, {retryGattCommunication});
   on(waitResponse, "EVT_ON_READ_DESCRIPTOR", waitRequest, {onReadDescriptor});
   on(waitResponse, "EVT_ON_WRITE_DESCRIPTOR", waitRequest, {onWriteDescriptor});
-  on(waitResponse, "EVT_ON_READ_CHARACTERISTIC", waitRequest, {onCharacteristicChangedAction});
+  on(waitResponse, "EVT_ON_READ_CHARACTERISTIC", waitRequest, {onCharacteristicChangedAction},
+     isAwaitedRead);
+  // Any other value taken for an answer is delivered as a changed value, whatever is awaited.
+  on(mConnected, "EVT_ON_READ_CHARACTERISTIC", stays, {onCharacteristicChangedAction});
   on(waitResponse, "EVT_ON_WRITE_CHARACTERISTIC", waitRequest, {onWriteCharacteristic});
   on(waitResponse, "EVT_ON_SET_NOTIFICATION", waitRequest, {onSetNotification});
   // A request that comes while another is answered waits in the cache.

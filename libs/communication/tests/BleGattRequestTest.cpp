@@ -2,6 +2,7 @@
 // order, notifications delivered while a response is awaited, writes without response, refusals
 // before posting, and searches by UUID.
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/DispatchSemaphore.h"
 #include "tests/BleSessionTestSupport.h"
 
 namespace velmo::testing::session {
@@ -105,6 +106,51 @@ TEST_F(BleDescriptorTest, RefusalsAndErrorsOfDescriptorRequests) {
   auto lines = descriptorOwner->gattList();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "descriptor 2901  0x0000001200000002");
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTED);
+}
+
+// A readable and notifiable battery level besides the monitor's services.
+class BleReadAndNotifyTest : public BleSessionTest {
+ protected:
+  void SetUp() override {
+    BleSessionTest::SetUp();
+    auto& db = monitor->database();
+    db.addCharacteristic(db.addService(kBatteryService), kBatteryLevel,
+                         Read | platform::bluetooth::CharacteristicProperty::Notify, Data{0x64});
+    connectAndWait();
+  }
+  const BluetoothUUID kBatteryService{0x180F};
+  const BluetoothUUID kBatteryLevel{0x2A19};
+};
+
+// The read's answer and a notification of the same characteristic come together, while the
+// session is still busy: the notification is a changed value, not the answer of the write queued
+// behind the read, whose own answer still reaches the owner.
+TEST_F(BleReadAndNotifyTest, NotificationRightAfterAReadAnswerIsNotTakenForTheNextAnswer) {
+  auto battery = characteristic(kBatteryService, kBatteryLevel);
+  auto cp = characteristic(kWeightScale, kControlPoint);
+  ASSERT_EQ(session->setNotificationValue(battery, true)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  owner->gatt.clear();
+  platform::DispatchSemaphore busy(0);
+  monitor->onRead(kBatteryLevel, [&](const sim::GattCharacteristic&) {
+    // The session's machine is kept busy while both reports arrive, then let go.
+    session->getStateMachine()->getSerialQueue()->async([&] { busy.wait(); });
+    monitor->after(std::chrono::milliseconds(100),
+                   [this] { monitor->notify(kBatteryLevel, Data{0x51}); });
+    monitor->after(std::chrono::milliseconds(150), [&] { busy.signal(); });
+    return sim::GattResponse::value(Data{0x50}, std::chrono::milliseconds(100));
+  });
+  monitor->onWrite(kControlPoint,
+                   [](const sim::GattCharacteristic&, const Data&, platform::bluetooth::WriteType) {
+                     return sim::GattResponse::ok(std::chrono::milliseconds(100));
+                   });
+  ASSERT_EQ(session->readCharacteristic(battery)->errorCode(), 0x200000000);
+  ASSERT_EQ(session->writeCharacteristic(cp, *Data::fromHex("01"), 0)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->gattList(),
+              ElementsAre("value 2a19 50 0x0000000200000000", "value 2a19 51 0x0000000200000000",
+                          "written 2a9f 0x0000000200000000"));
   EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTED);
 }
 

@@ -280,6 +280,29 @@ TEST_F(BleSessionTest, ConnectingTimeOutOfAnySizeIsKept) {
   }
 }
 
+// Bluetooth switched off ends a connected session with the power-off reason; once it is back
+// on the same session connects again and serves requests.
+TEST_F(BleSessionTest, PowerCycleEndsTheSessionAndItConnectsAgainAfterwards) {
+  connectAndWait();
+  radio->setState(platform::bluetooth::ManagerState::PoweredOff);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  EXPECT_EQ(lastCode(), 0x200000002);
+  EXPECT_EQ(session->connect(0, 30)->errorCode(), 0x200000002);
+  radio->setState(platform::bluetooth::ManagerState::PoweredOn);
+  clock->runUntilIdle();
+  EXPECT_THAT(manager->connectedList(), ::testing::IsEmpty());
+  EXPECT_THAT(manager->connectingDevices(), ::testing::IsEmpty());
+  connectAndWait();
+  EXPECT_THAT(owner->stateList(),
+              ElementsAre("16->32", "32->48", "48->64", "64->16", "16->32", "32->48"));
+  owner->gatt.clear();
+  ASSERT_EQ(session->readCharacteristic(characteristic(kBloodPressure, kFeature))->errorCode(),
+            0x200000000);
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->gattList(), ElementsAre("value 2a49 0300 0x0000000200000000"));
+}
+
 // The link must be down within AFTER_DISCONNECT_TIMEOUT of the disconnect call, else the session
 // ends anyway with the cancel reason replaced by the GATT time-out code.
 TEST_F(BleSessionTest, LinkNotDownWithinOneSecondReplacesTheCancelReason) {

@@ -131,6 +131,10 @@ void BLEDeviceSession::initVariable() {
   mConnectingTimeout = 0;
   mConnectedTime.store(0);
   mGattActionCache.clear();
+  // A request left unanswered by the last connection is not awaited by this one.
+  mReCallGattAction = nullptr;
+  mReCallGattArgs = Value();
+  setWaitingCharacteristic(nullptr);
 }
 
 // ---- machine plumbing ----

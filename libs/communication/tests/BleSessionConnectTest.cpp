@@ -303,6 +303,32 @@ TEST_F(BleSessionTest, PowerCycleEndsTheSessionAndItConnectsAgainAfterwards) {
   EXPECT_THAT(owner->gattList(), ElementsAre("value 2a49 0300 0x0000000200000000"));
 }
 
+// A read still awaited when the link is lost is not awaited by the next connection: the
+// revision strings read while connecting again are answered at once.
+TEST_F(BleSessionTest, ReadAwaitedWhenTheLinkIsLostIsNotAwaitedByTheNextConnection) {
+  connectAndWait();
+  monitor->onRead(kFirmware,
+                  [](const sim::GattCharacteristic&) { return sim::GattResponse::silence(); });
+  ASSERT_EQ(session->readCharacteristic(characteristic(kDeviceInformation, kFirmware))->errorCode(),
+            0x200000000);
+  clock->runFor(std::chrono::milliseconds(500));
+  monitor->disconnect();
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  monitor->onRead(kFirmware, [](const sim::GattCharacteristic&) {
+    return sim::GattResponse::value(Data::fromString("1.0.3"));
+  });
+  size_t readsBefore = radio->log("read").size();
+  auto start = nowMs();
+  ASSERT_EQ(session->connect(0, 30)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_CONNECTED));
+  // Not held up by the ten seconds a revision read may be waited for.
+  EXPECT_LT(nowMs() - start, 10000);
+  EXPECT_GT(radio->log("read").size(), readsBefore);
+  EXPECT_EQ(characteristic(kDeviceInformation, kFirmware)->getValue().hex(),
+            Data::fromString("1.0.3").hex());
+}
+
 // The link must be down within AFTER_DISCONNECT_TIMEOUT of the disconnect call, else the session
 // ends anyway with the cancel reason replaced by the GATT time-out code.
 TEST_F(BleSessionTest, LinkNotDownWithinOneSecondReplacesTheCancelReason) {

@@ -113,6 +113,44 @@ TEST_F(AccessNfcTransportTest, OversizedPacketIsRefusedOnceAndDoesNotBlockTheNex
   EXPECT_EQ(bt.errcode(), 0u);
 }
 
+// Status reports reach the registered function unless they begin with 0 or are too long for the
+// pipe; after a reset none reaches it.
+struct StatusReports {
+  std::mutex mutex;
+  std::vector<std::string> seen;
+  static void record(const Data& packet, void* content) {
+    auto* self = static_cast<StatusReports*>(content);
+    std::lock_guard lock(self->mutex);
+    self->seen.push_back(packet.hex());
+  }
+  std::vector<std::string> list() {
+    std::lock_guard lock(mutex);
+    return seen;
+  }
+};
+
+TEST_F(AccessNfcTransportTest, StatusReportsReachTheRegisteredFunctionByTheirShape) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  StatusReports reports;
+  ASSERT_EQ(bt.registerNotifyCallback(h, &StatusReports::record, &reports), 0u);
+  const Data longest(27, 0x01), tooLong(28, 0x01);
+  for (const Data& report :
+       {*Data::fromHex("0001"), *Data::fromHex("0102"), *Data::fromHex("80"), longest, tooLong}) {
+    ASSERT_TRUE(monitor->notify(kNotify, report));
+    clock->runUntilIdle();
+  }
+  EXPECT_THAT(reports.list(), ::testing::ElementsAre("0102", "80", longest.hex()));
+  ASSERT_EQ(bt.reset(h), 0u);
+  ASSERT_TRUE(monitor->notify(kNotify, *Data::fromHex("0103")));
+  clock->runUntilIdle();
+  EXPECT_THAT(reports.list(), ::testing::ElementsAre("0102", "80", longest.hex()));
+  // Status reports are not packets: nothing was buffered for reading.
+  Data none;
+  EXPECT_EQ(onWorker([&] { return bt.read(h, &none, 27, 300); }), -1);
+  EXPECT_EQ(bt.errcode(), 13u);
+}
+
 TEST_F(AccessNfcTransportTest, NinthOpenReturnsElevenAndCloseOfUnknownHandleIsNine) {
   std::vector<BluetoothHandle*> handles;
   for (int i = 0; i < 8; ++i) {

@@ -329,6 +329,46 @@ TEST_F(BleSessionTest, ReadAwaitedWhenTheLinkIsLostIsNotAwaitedByTheNextConnecti
             Data::fromString("1.0.3").hex());
 }
 
+// Two devices asked to connect at once: one that never answers its connect calls gives its turn
+// back after each call, so the other connects meanwhile and serves a read, and the first is still
+// trying until its own time-out.
+TEST_F(BleSessionTest, SecondDeviceConnectsWhileTheFirstKeepsFailing) {
+  auto other = std::make_shared<sim::SimulatedDevice>("Monitor-8");
+  auto& db = other->database();
+  db.addCharacteristic(db.addService(kBloodPressure), kFeature, Read, *Data::fromHex("0100"));
+  radio->addDevice(other);
+  radio->markKnown(other->identifier());
+  auto found = manager->getBleCentral()->getRetrieve({other->identifier()});
+  ASSERT_EQ(found.size(), 1u);
+  auto second = BLEDeviceSession::create(found.front(), std::nullopt, -60);
+  auto secondOwner = std::make_shared<Owner>();
+  second->setOnDeviceStateChangeCallback(secondOwner);
+  second->setOnGattCommunicationCallback(secondOwner);
+
+  monitor->setTiming({std::chrono::hours(1), std::chrono::milliseconds(10)});
+  auto start = nowMs();
+  ASSERT_EQ(session->connect(0, 60)->errorCode(), 0x200000000);
+  ASSERT_EQ(second->connect(0, 60)->errorCode(), 0x200000000);
+  ASSERT_TRUE(
+      clock->runUntil([&] { return second->getDeviceState() == BLEDevice::STATE_CONNECTED; },
+                      std::chrono::seconds(30)));
+  EXPECT_LT(nowMs() - start, 30000);
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTING);
+  ASSERT_EQ(second->readCharacteristic(second->searchBLECharacteristic(kBloodPressure, kFeature))
+                ->errorCode(),
+            0x200000000);
+  clock->runFor(std::chrono::seconds(1));
+  EXPECT_THAT(secondOwner->gattList(), ElementsAre("value 2a49 0100 0x0000000200000000"));
+  EXPECT_THAT(owner->gattList(), ::testing::IsEmpty());
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTING));
+  EXPECT_EQ(nowMs() - start, 60000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runFor(std::chrono::seconds(1));
+  EXPECT_EQ(lastCode(), 0x200000012);
+  EXPECT_EQ(second->getDeviceState(), BLEDevice::STATE_CONNECTED);
+  EXPECT_EQ(manager->connectedList(), std::vector<std::shared_ptr<BLEDevice>>{second});
+}
+
 // The link must be down within AFTER_DISCONNECT_TIMEOUT of the disconnect call, else the session
 // ends anyway with the cancel reason replaced by the GATT time-out code.
 TEST_F(BleSessionTest, LinkNotDownWithinOneSecondReplacesTheCancelReason) {

@@ -1,6 +1,7 @@
 // End-to-end tests of the device connection session on the simulated radio, in virtual time: the
 // connect sequence with its reports, reconnections after link losses, the GATT time-out, cancels
 // with the tracking record, the connect-call loop and re-sends on attribute errors.
+#include <functional>
 #include <limits>
 
 #include "tests/BleSessionTestSupport.h"
@@ -367,6 +368,56 @@ TEST_F(BleSessionTest, SecondDeviceConnectsWhileTheFirstKeepsFailing) {
   EXPECT_EQ(lastCode(), 0x200000012);
   EXPECT_EQ(second->getDeviceState(), BLEDevice::STATE_CONNECTED);
   EXPECT_EQ(manager->connectedList(), std::vector<std::shared_ptr<BLEDevice>>{second});
+}
+
+// How a connection attempt ends, by what the monitor does: the reason the owner is told and how
+// long after the request the session gave up.
+TEST_F(BleSessionTest, AttemptsEndWithTheReasonOfWhatTheMonitorDid) {
+  using sim::DeviceFaults;
+  using sim::DiscoveryStep;
+  struct Case {
+    const char* what;
+    std::function<void(sim::SimulatedDevice&)> arrange;
+    int64_t reason;
+    int64_t minMs, maxMs;  // from the request to DISCONNECTING
+  } cases[] = {
+      {"peer removed its pairing information",
+       [](sim::SimulatedDevice& d) {
+         d.failConnects(1, platform::bluetooth::makeError(
+                               platform::bluetooth::BluetoothError::PeerRemovedPairingInformation));
+       },
+       0x200000016, 0, 1000},
+      {"service discovery answered with an error",
+       [](sim::SimulatedDevice& d) {
+         d.failDiscovery(DeviceFaults::DiscoveryFault::answer(
+             DiscoveryStep::Services,
+             platform::bluetooth::makeError(platform::bluetooth::ATTError::UnlikelyError)));
+       },
+       0x200000021, 15000, 16000},
+      {"service discovery never answered",
+       [](sim::SimulatedDevice& d) {
+         d.failDiscovery(DeviceFaults::DiscoveryFault::silence(DiscoveryStep::Characteristics));
+       },
+       0x200000021, 15000, 16000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::lock_guard lock(owner->mutex);
+      owner->states.clear();
+    }
+    c.arrange(*monitor);
+    auto start = nowMs();
+    ASSERT_EQ(session->connect(0, 30)->errorCode(), 0x200000000);
+    ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTING));
+    EXPECT_GE(nowMs() - start, c.minMs);
+    EXPECT_LE(nowMs() - start, c.maxMs);
+    ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+    clock->runFor(std::chrono::seconds(2));
+    EXPECT_EQ(lastCode(), c.reason);
+    EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->64", "64->16"));
+    EXPECT_THAT(manager->connectingDevices(), ::testing::IsEmpty());
+  }
 }
 
 // The link must be down within AFTER_DISCONNECT_TIMEOUT of the disconnect call, else the session

@@ -127,6 +127,40 @@ TEST_F(BleSessionTest, ThreeLinkLossesWhileConnectingGiveFourTrialsAndLinkLost) 
   EXPECT_EQ(tracking->result.trialCount, 4);
 }
 
+// The reconnections after link losses while connecting are counted by UNSTABLE_CONNECTION_RETRY_
+// COUNT at its edges: none allowed ends at the first loss, one allowed gives two trials.
+TEST_F(BleSessionTest, ReconnectionsAfterLossesFollowTheRetryCount) {
+  struct Case {
+    int64_t retries;
+    size_t trials;
+  } cases[] = {{0, 1}, {1, 2}, {-1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.retries);
+    platform::Dictionary p;
+    p.set(BLESettingKeys::UNSTABLE_CONNECTION_RETRY_COUNT(), c.retries);
+    ASSERT_EQ(session->setDeviceParameter(p)->errorCode(), 0x200000000);
+    {
+      std::lock_guard lock(owner->mutex);
+      owner->states.clear();
+    }
+    ASSERT_EQ(session->connect(0, 0)->errorCode(), 0x200000000);
+    size_t drops = 0;
+    while (session->getDeviceState() == BLEDevice::STATE_CONNECTING && drops < 5) {
+      if (!clock->runUntil([&] { return monitor->isConnected(); }, std::chrono::seconds(60)))
+        break;
+      monitor->disconnect();
+      ++drops;
+      clock->runFor(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+    clock->runFor(std::chrono::seconds(2));
+    EXPECT_EQ(drops, c.trials);
+    EXPECT_EQ(session->trackingData()->trials.size(), c.trials);
+    EXPECT_EQ(lastCode(), 0x200000006);
+    EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->64", "64->16"));
+  }
+}
+
 TEST_F(BleSessionTest, SilentPeripheralEndsAfterThirtySecondsWithGattTimeout) {
   connectAndWait();
   monitor->onRead(kFeature,

@@ -454,6 +454,71 @@ TEST_F(BleSessionTest, AttemptsEndWithTheReasonOfWhatTheMonitorDid) {
   }
 }
 
+// A cancel at any step of connecting ends the attempt with the caller's reason, gives the turn
+// back, refuses a second cancel, and leaves the session ready to connect again.
+TEST_F(BleSessionTest, CancelAtAnyStepOfConnectingEndsCleanlyAndConnectsAgain) {
+  using sim::DeviceFaults;
+  using sim::DiscoveryStep;
+  struct Case {
+    const char* what;
+    std::function<void(sim::SimulatedDevice&)> arrange;
+    int64_t afterMs;
+    const char* step;  // the state the session is in when cancelled
+  } cases[] = {
+      {"waiting for the turn", [](sim::SimulatedDevice&) {}, 0, "[WAITING_TURN]"},
+      {"calling connect",
+       [](sim::SimulatedDevice& d) {
+         d.setTiming({std::chrono::hours(1), std::chrono::milliseconds(10)});
+       },
+       3000, "[CALL_CONNECT_API]"},
+      {"discovering",
+       [](sim::SimulatedDevice& d) {
+         d.failDiscovery(DeviceFaults::DiscoveryFault::silence(DiscoveryStep::Characteristics));
+       },
+       5000, "[DISCOVER_SERVICES]"},
+      {"reading the revisions",
+       [](sim::SimulatedDevice& d) {
+         d.onRead(kFirmware,
+                  [](const sim::GattCharacteristic&) { return sim::GattResponse::silence(); });
+       },
+       8000, "[GET_DEVICE_INFO]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::lock_guard lock(owner->mutex);
+      owner->states.clear();
+    }
+    c.arrange(*monitor);
+    ASSERT_EQ(session->connect(0, 30)->errorCode(), 0x200000000);
+    if (c.afterMs > 0)
+      clock->runFor(std::chrono::milliseconds(c.afterMs));
+    ASSERT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTING);
+    EXPECT_NE(session->getStateMachine()->toString().find(c.step), std::string::npos)
+        << session->getStateMachine()->toString();
+    EXPECT_EQ(session->connectCancel(std::make_shared<ErrorInfo>(0x100000005))->errorCode(),
+              0x200000000);
+    EXPECT_EQ(session->connectCancel(nullptr)->errorCode(), 0x200000003);
+    ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+    clock->runFor(std::chrono::seconds(2));
+    EXPECT_EQ(lastCode(), 0x100000005);
+    EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->64", "64->16"));
+    EXPECT_THAT(manager->connectingDevices(), ::testing::IsEmpty());
+    EXPECT_THAT(manager->connectedList(), ::testing::IsEmpty());
+    // The monitor behaves again: the same session connects.
+    monitor->setTiming({std::chrono::milliseconds(50), std::chrono::milliseconds(10)});
+    monitor->failDiscovery(DeviceFaults::DiscoveryFault::silence(DiscoveryStep::Services, 0));
+    monitor->onRead(kFirmware, [](const sim::GattCharacteristic& c) {
+      return sim::GattResponse::value(c.value);
+    });
+    connectAndWait();
+    EXPECT_EQ(manager->connectedList(), std::vector<std::shared_ptr<BLEDevice>>{session});
+    ASSERT_EQ(session->connectCancel(nullptr)->errorCode(), 0x200000000);
+    ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+    clock->runFor(std::chrono::seconds(2));
+  }
+}
+
 // The link must be down within AFTER_DISCONNECT_TIMEOUT of the disconnect call, else the session
 // ends anyway with the cancel reason replaced by the GATT time-out code.
 TEST_F(BleSessionTest, LinkNotDownWithinOneSecondReplacesTheCancelReason) {

@@ -90,6 +90,32 @@ TEST_F(BleSessionTest, AttributeErrorFiveTwiceThenSuccessIsSentAgain) {
   EXPECT_EQ(radio->log("read").size(), 3u + 2u);  // two revision reads, then three tries
 }
 
+// A write and a notification switch answered twice with insufficient encryption are sent again
+// with the same bytes until they are taken; the owner hears once, of the success.
+TEST_F(BleSessionTest, EncryptionErrorsResendWritesAndNotificationSwitches) {
+  connectAndWait();
+  const auto encryption = platform::bluetooth::makeError(ATTError::InsufficientEncryption);
+  monitor->failAttribute({kControlPoint, sim::GattOperation::Write, encryption, 2});
+  monitor->failAttribute({kControlPoint, sim::GattOperation::SetNotify, encryption, 2});
+  auto cp = characteristic(kWeightScale, kControlPoint);
+  ASSERT_EQ(session->writeCharacteristic(cp, *Data::fromHex("0a0b"), 0)->errorCode(), 0x200000000);
+  ASSERT_EQ(session->setNotificationValue(cp, true)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->gattList(), ElementsAre("written 2a9f 0x0000000200000000"));
+  std::vector<std::string> writes;
+  for (const auto& entry : radio->log("write"))
+    if (entry.attribute == kControlPoint)
+      writes.push_back(entry.data.hex());
+  EXPECT_THAT(writes, ElementsAre("0a0b", "0a0b", "0a0b"));
+  size_t switches = 0;
+  for (const auto& entry : radio->log("setNotify"))
+    switches += entry.attribute == kControlPoint ? 1 : 0;
+  EXPECT_EQ(switches, 3u);
+  EXPECT_TRUE(monitor->isSubscribed(kControlPoint));
+  EXPECT_EQ(session->trackingData()->result.gattRetry, 4);
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTED);
+}
+
 TEST(BleSessionRetryRule, OnlyAttributeProtocolCodesFiveAndFifteenAreRetried) {
   struct Case {
     const char* domain;

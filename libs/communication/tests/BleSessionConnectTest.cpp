@@ -491,7 +491,13 @@ TEST_F(BleSessionTest, CancelAtAnyStepOfConnectingEndsCleanlyAndConnectsAgain) {
     int64_t afterMs;
     const char* step;  // the state the session is in when cancelled
   } cases[] = {
-      {"waiting for the turn", [](sim::SimulatedDevice&) {}, 0, "[WAITING_TURN]"},
+      {"waiting for the turn",
+       [](sim::SimulatedDevice&) {
+         // No connection slot: the turn never comes.
+         BLEManager::setParameter(
+             platform::Dictionary{{BLESettingKeys::CONNECTION_LIMIT(), int64_t{0}}});
+       },
+       100, "[WAITING_TURN]"},
       {"calling connect",
        [](sim::SimulatedDevice& d) {
          d.setTiming({std::chrono::hours(1), std::chrono::milliseconds(10)});
@@ -532,6 +538,8 @@ TEST_F(BleSessionTest, CancelAtAnyStepOfConnectingEndsCleanlyAndConnectsAgain) {
     EXPECT_THAT(manager->connectingDevices(), ::testing::IsEmpty());
     EXPECT_THAT(manager->connectedList(), ::testing::IsEmpty());
     // The monitor behaves again: the same session connects.
+    BLEManager::setParameter(
+        platform::Dictionary{{BLESettingKeys::CONNECTION_LIMIT(), int64_t{10}}});
     monitor->setTiming({std::chrono::milliseconds(50), std::chrono::milliseconds(10)});
     monitor->failDiscovery(DeviceFaults::DiscoveryFault::silence(DiscoveryStep::Services, 0));
     monitor->onRead(kFirmware, [](const sim::GattCharacteristic& c) {

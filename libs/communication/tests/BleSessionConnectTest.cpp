@@ -553,6 +553,27 @@ TEST_F(BleSessionTest, CancelAtAnyStepOfConnectingEndsCleanlyAndConnectsAgain) {
   }
 }
 
+// With no pause between connect calls, the report that a given-up call was cancelled comes while
+// the next call is under way: it must not end that call, which connects in its own time.
+TEST_F(BleSessionTest, CancelReportOfAGivenUpCallDoesNotEndTheNextCall) {
+  platform::Dictionary p;
+  p.set(BLESettingKeys::GUARD_TIMEOUT(), int64_t{0});
+  p.set(BLESettingKeys::CONNECTION_OPTIMIZE_TO(), int64_t{2});
+  p.set(BLESettingKeys::CONNECTION_OPTIMIZE_TO_MARGIN(), int64_t{0});
+  ASSERT_EQ(session->setDeviceParameter(p)->errorCode(), 0x200000000);
+  // The first call is never answered; the second connects after 500 ms.
+  monitor->setTiming({std::chrono::hours(1), std::chrono::milliseconds(10)});
+  auto start = nowMs();
+  ASSERT_EQ(session->connect(0, 30)->errorCode(), 0x200000000);
+  ASSERT_TRUE(clock->runUntil([&] { return radio->log("cancelConnection").size() >= 1; },
+                              std::chrono::seconds(10)));
+  monitor->setTiming({std::chrono::milliseconds(500), std::chrono::milliseconds(10)});
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_CONNECTED, std::chrono::seconds(40)));
+  EXPECT_LT(nowMs() - start, 10000);
+  EXPECT_EQ(radio->log("connect").size(), 2u);
+  EXPECT_EQ(session->trackingData()->trials.size(), 1u);
+}
+
 // The link must be down within AFTER_DISCONNECT_TIMEOUT of the disconnect call, else the session
 // ends anyway with the cancel reason replaced by the GATT time-out code.
 TEST_F(BleSessionTest, LinkNotDownWithinOneSecondReplacesTheCancelReason) {

@@ -153,6 +153,9 @@ void BluetoothHandle::registerNotifyCallback(NotifyCallback callback, void* cont
 void BluetoothHandle::clearReceiveBuffer() {
   std::lock_guard lock(lock_);
   receiveBuffer.clear();
+  // An error waiting on the receive side goes with its signal.
+  readError.reset();
+  readFailed_ = false;
   semReadValue->reset();
 }
 

@@ -250,5 +250,25 @@ INSTANTIATE_TEST_SUITE_P(
                                      300}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Clearing the receive side forgets an error waiting there too, so the next packet is read by
+// the next read and the reads stay in step with the packets.
+TEST_F(AccessNfcTransportTest, ClearedReceiveSideForgetsAWaitingErrorAndStaysInStep) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  // The error arrives while no read waits, as the session reports it.
+  h->onCharacteristicChanged(characteristic(kPasori, kRead), Value(Data{}),
+                             std::make_shared<ErrorInfo>(0x200000010));
+  ASSERT_EQ(bt.clearReceiveBuffer(h), 0u);
+  std::vector<std::string> read;
+  for (const char* hex : {"0102", "0304"}) {
+    ASSERT_TRUE(monitor->notify(kRead, *Data::fromHex(hex)));
+    clock->runUntilIdle();
+    Data out;
+    EXPECT_EQ(onWorker([&] { return bt.read(h, &out, 27, 1000); }), 2) << hex;
+    read.push_back(out.hex());
+  }
+  EXPECT_THAT(read, ::testing::ElementsAre("0102", "0304"));
+}
+
 }  // namespace
 }  // namespace velmo::testing::session

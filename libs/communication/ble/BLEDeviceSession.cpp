@@ -131,6 +131,10 @@ void BLEDeviceSession::initVariable() {
   mConnectingTimeout = 0;
   mConnectedTime.store(0);
   mGattActionCache.clear();
+  // A request left unanswered by the last connection is not awaited by this one.
+  mReCallGattAction = nullptr;
+  mReCallGattArgs = Value();
+  setWaitingCharacteristic(nullptr);
 }
 
 // ---- machine plumbing ----
@@ -196,7 +200,11 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::connect(int64_t connectMode, int
     BLEDebugLog::w(mTag(), "connect", 3, {"Device is already connected. ", getUUID()});
     return result(CODE_ALREADY_CONNECTED);
   }
-  int64_t timeoutMs = timeoutSec > 0 ? timeoutSec * 1000 : 0;
+  // Saturated: seconds too many to count in milliseconds mean a time-out that is never due.
+  constexpr int64_t kMaxSec = std::numeric_limits<int64_t>::max() / 1000;
+  int64_t timeoutMs = timeoutSec <= 0        ? 0
+                      : timeoutSec > kMaxSec ? std::numeric_limits<int64_t>::max()
+                                             : timeoutSec * 1000;
   if (!issueEventSyncWithLog("CMD_CONNECT", Value({Value(connectMode), Value(timeoutMs)}))) {
     BLEDebugLog::w(mTag(), "connect", 3, {"connect can not call"});
     return result(CODE_ILLEGAL_CALL_BLEDEVICESESSION);
@@ -1192,6 +1200,13 @@ void BLEDeviceSession::createActions() {
   });
   hasGattCache =
       guard([](BLEDeviceSession& s, const Value&) { return !s.mGattActionCache.empty(); });
+  // A value taken for a read's answer when it came is that answer only while the read is still
+  // the request awaited: one that came right behind the answer is a changed value.
+  isAwaitedRead = guard([](BLEDeviceSession& s, const Value& arg) {
+    auto c = eventArgObject<BLECharacteristic>(argAtBLEDeviceSession(arg, 0));
+    auto waiting = s.waitingCharacteristic();
+    return c && waiting && waiting->hasSameUuid(*c);
+  });
   callCachedGattAction = act([](BLEDeviceSession& s, const Value&, const Value&) {
     if (s.mGattActionCache.empty())
       return;
@@ -1321,7 +1336,10 @@ void BLEDeviceSession::initStateMachine() {
   on(waitResponse, "EVT_ENCRYPTION_ERROR", stays, {retryGattCommunication});
   on(waitResponse, "EVT_ON_READ_DESCRIPTOR", waitRequest, {onReadDescriptor});
   on(waitResponse, "EVT_ON_WRITE_DESCRIPTOR", waitRequest, {onWriteDescriptor});
-  on(waitResponse, "EVT_ON_READ_CHARACTERISTIC", waitRequest, {onCharacteristicChangedAction});
+  on(waitResponse, "EVT_ON_READ_CHARACTERISTIC", waitRequest, {onCharacteristicChangedAction},
+     isAwaitedRead);
+  // Any other value taken for an answer is delivered as a changed value, whatever is awaited.
+  on(mConnected, "EVT_ON_READ_CHARACTERISTIC", stays, {onCharacteristicChangedAction});
   on(waitResponse, "EVT_ON_WRITE_CHARACTERISTIC", waitRequest, {onWriteCharacteristic});
   on(waitResponse, "EVT_ON_SET_NOTIFICATION", waitRequest, {onSetNotification});
   // A request that comes while another is answered waits in the cache.

@@ -304,7 +304,7 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
       callWriteDescriptor, onCharacteristicChangedAction, onWriteCharacteristic, onSetNotification,
       onReadDescriptor, onWriteDescriptor, cacheGattAction, callCachedGattAction,
       retryGattCommunication, callbackCharacteristicChanged;
-  GuardBlock canConnectRetry, isDisconnected, hasGattCache;
+  GuardBlock canConnectRetry, isDisconnected, hasGattCache, isAwaitedRead;
   DoBlock getDeviceInformation;
   IntervalBlock timeoutConnect, timeoutCallConnectApi, timeoutBeforeConnect,
       timeoutWaitTransferConnected, timeoutWaitBeforeDiscoverServices, timeoutDiscoverService,

@@ -91,9 +91,17 @@ uint32_t BluetoothHandle::write(const std::optional<platform::Data>& data,
       platform::bluetooth::BluetoothUUID::parse(BLECharacteristicUuids::PASORI_WRITE()), data, 0);
   if (!started || !started->isSuccess())
     return 3;
-  if (semWriteValue->waitTimeout(deadline) != Semaphore::kWaitSuccess)
-    return 13;
+  const bool answered = semWriteValue->waitTimeout(deadline) == Semaphore::kWaitSuccess;
   std::lock_guard lock(lock_);
+  if (!answered) {
+    // An answer that came just at the deadline is this write's; otherwise the answer still owed
+    // to this write must not be taken for the next one's.
+    const platform::DispatchTime past = platform::DispatchTime::now() + platform::Duration(-1);
+    if (semWriteValue->waitTimeout(past) != Semaphore::kWaitSuccess) {
+      ++abandonedWrites_;
+      return 13;
+    }
+  }
   if (writeError || writeFailed_) {
     writeError.reset();
     writeFailed_ = false;
@@ -118,8 +126,11 @@ uint32_t BluetoothHandle::read(platform::Data* out,
   if (receiveBuffer.empty())
     return 9;
   platform::Data& first = receiveBuffer.front();
-  if (first.size() >= MAX_PACKET)
+  if (first.size() >= MAX_PACKET) {
+    // Refused once and dropped, so the packets behind it can still be read.
+    receiveBuffer.pop_front();
     return 15;
+  }
   if (first.size() <= length) {
     *out = std::move(first);
     receiveBuffer.pop_front();
@@ -142,6 +153,9 @@ void BluetoothHandle::registerNotifyCallback(NotifyCallback callback, void* cont
 void BluetoothHandle::clearReceiveBuffer() {
   std::lock_guard lock(lock_);
   receiveBuffer.clear();
+  // An error waiting on the receive side goes with its signal.
+  readError.reset();
+  readFailed_ = false;
   semReadValue->reset();
 }
 
@@ -206,11 +220,18 @@ void BluetoothHandle::onCharacteristicChanged(const std::shared_ptr<BLECharacter
 
 void BluetoothHandle::onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>&,
                                             const std::shared_ptr<ErrorInfo>& errorInfo) {
+  // The session answers its writes one at a time, in order: the oldest write still owed an
+  // answer is the one whose caller gave up first, and the answer is dropped with it.
+  std::lock_guard lock(lock_);
+  if (abandonedWrites_ > 0) {
+    --abandonedWrites_;
+    return;
+  }
   if (failed(errorInfo)) {
-    std::lock_guard lock(lock_);
     writeError = errorInfo->error();
     writeFailed_ = true;
   }
+  // Signalled under the lock, so a write that gives up at this moment sees the answer.
   semWriteValue->signal();
 }
 

@@ -66,6 +66,8 @@ class BluetoothHandle : public BLEOnGattCommunicationCallback,
   std::optional<platform::Error> writeError, updateStateError, readError;
   // Set when an answer carried an error but no platform error.
   bool writeFailed_ = false, updateStateFailed_ = false, readFailed_ = false;
+  // Writes whose caller stopped waiting before their answer came.
+  uint64_t abandonedWrites_ = 0;
 };
 
 }  // namespace velmo

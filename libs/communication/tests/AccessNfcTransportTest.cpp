@@ -92,6 +92,65 @@ TEST_F(AccessNfcTransportTest, TwelveBytePacketReadsAsFiveFiveAndTwo) {
   EXPECT_EQ(nowMs() - start, 700);
 }
 
+// A packet too long for the pipe is refused once and then gone: the packets behind it are read as
+// they came.
+TEST_F(AccessNfcTransportTest, OversizedPacketIsRefusedOnceAndDoesNotBlockTheNextOnes) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(monitor->notify(kRead, Data(28, 0x7e)));
+  clock->runUntilIdle();
+  Data out;
+  EXPECT_EQ(onWorker([&] { return bt.read(h, &out, 27, 1000); }), -1);
+  EXPECT_EQ(bt.errcode(), 9u);
+  ASSERT_TRUE(monitor->notify(kRead, *Data::fromHex("0000ff00ff00")));
+  ASSERT_TRUE(monitor->notify(kRead, Data(27, 0x01)));
+  clock->runUntilIdle();
+  Data first, second;
+  EXPECT_EQ(onWorker([&] { return bt.read(h, &first, 27, 1000); }), 6);
+  EXPECT_EQ(first.hex(), "0000ff00ff00");
+  EXPECT_EQ(onWorker([&] { return bt.read(h, &second, 27, 1000); }), 27);
+  EXPECT_EQ(second.hex(), Data(27, 0x01).hex());
+  EXPECT_EQ(bt.errcode(), 0u);
+}
+
+// Status reports reach the registered function unless they begin with 0 or are too long for the
+// pipe; after a reset none reaches it.
+struct StatusReports {
+  std::mutex mutex;
+  std::vector<std::string> seen;
+  static void record(const Data& packet, void* content) {
+    auto* self = static_cast<StatusReports*>(content);
+    std::lock_guard lock(self->mutex);
+    self->seen.push_back(packet.hex());
+  }
+  std::vector<std::string> list() {
+    std::lock_guard lock(mutex);
+    return seen;
+  }
+};
+
+TEST_F(AccessNfcTransportTest, StatusReportsReachTheRegisteredFunctionByTheirShape) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  StatusReports reports;
+  ASSERT_EQ(bt.registerNotifyCallback(h, &StatusReports::record, &reports), 0u);
+  const Data longest(27, 0x01), tooLong(28, 0x01);
+  for (const Data& report :
+       {*Data::fromHex("0001"), *Data::fromHex("0102"), *Data::fromHex("80"), longest, tooLong}) {
+    ASSERT_TRUE(monitor->notify(kNotify, report));
+    clock->runUntilIdle();
+  }
+  EXPECT_THAT(reports.list(), ::testing::ElementsAre("0102", "80", longest.hex()));
+  ASSERT_EQ(bt.reset(h), 0u);
+  ASSERT_TRUE(monitor->notify(kNotify, *Data::fromHex("0103")));
+  clock->runUntilIdle();
+  EXPECT_THAT(reports.list(), ::testing::ElementsAre("0102", "80", longest.hex()));
+  // Status reports are not packets: nothing was buffered for reading.
+  Data none;
+  EXPECT_EQ(onWorker([&] { return bt.read(h, &none, 27, 300); }), -1);
+  EXPECT_EQ(bt.errcode(), 13u);
+}
+
 TEST_F(AccessNfcTransportTest, NinthOpenReturnsElevenAndCloseOfUnknownHandleIsNine) {
   std::vector<BluetoothHandle*> handles;
   for (int i = 0; i < 8; ++i) {
@@ -129,6 +188,86 @@ TEST_F(AccessNfcTransportTest, ValueReportErrorEndsAPendingRead) {
                                   std::make_shared<ErrorInfo>(0x200000010));
   ASSERT_TRUE(clock->runUntil([&] { return code.load() != 99; }, std::chrono::seconds(1)));
   EXPECT_EQ(code.load(), 9u);
+}
+
+// The reader answers the first write only after its caller has given up; the answer that comes
+// late belongs to that write, so the next write still waits for its own.
+struct LateAnswerCase {
+  const char* name;
+  sim::GattResponse secondAnswer;
+  int64_t written;
+  uint32_t errcode;
+  int64_t waitedMs;
+  friend void PrintTo(const LateAnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AccessNfcLateAnswerTest : public AccessNfcTransportTest,
+                                public ::testing::WithParamInterface<LateAnswerCase> {};
+
+TEST_P(AccessNfcLateAnswerTest, LateAnswerOfATimedOutWriteDoesNotAnswerTheNextWrite) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  std::atomic<int> writes{0};
+  std::vector<std::string> received;
+  std::mutex mutex;
+  monitor->onWrite(kWrite, [&](const sim::GattCharacteristic&, const Data& data,
+                               platform::bluetooth::WriteType) {
+    {
+      std::lock_guard lock(mutex);
+      received.push_back(data.hex());
+    }
+    if (writes++ == 0)
+      return sim::GattResponse::ok(std::chrono::milliseconds(1500));
+    return GetParam().secondAnswer;
+  });
+  Data first(4, 0x11);
+  EXPECT_EQ(onWorker([&] { return bt.write(h, &first, 1000); }), -1);
+  EXPECT_EQ(bt.errcode(), 13u);
+  // The first write's answer arrives now, after its caller gave up.
+  clock->runFor(std::chrono::milliseconds(1000));
+
+  Data second(6, 0x22);
+  auto start = nowMs();
+  EXPECT_EQ(onWorker([&] { return bt.write(h, &second, 1000); }), GetParam().written);
+  EXPECT_EQ(bt.errcode(), GetParam().errcode);
+  // The write waits for its own answer (its delay plus the radio's), never past its deadline.
+  EXPECT_GE(nowMs() - start, GetParam().waitedMs);
+  EXPECT_LE(nowMs() - start, 1000);
+  std::lock_guard lock(mutex);
+  EXPECT_THAT(received, ::testing::ElementsAre(first.hex(), second.hex()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecondAnswer,
+    AccessNfcLateAnswerTest,
+    ::testing::Values(LateAnswerCase{"Silent", sim::GattResponse::silence(), -1, 13u, 1000},
+                      LateAnswerCase{"Refused",
+                                     sim::GattResponse::att(ATTError::WriteNotPermitted,
+                                                            std::chrono::milliseconds(200)),
+                                     -1, 9u, 200},
+                      LateAnswerCase{"Acknowledged",
+                                     sim::GattResponse::ok(std::chrono::milliseconds(300)), 6, 0u,
+                                     300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Clearing the receive side forgets an error waiting there too, so the next packet is read by
+// the next read and the reads stay in step with the packets.
+TEST_F(AccessNfcTransportTest, ClearedReceiveSideForgetsAWaitingErrorAndStaysInStep) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  // The error arrives while no read waits, as the session reports it.
+  h->onCharacteristicChanged(characteristic(kPasori, kRead), Value(Data{}),
+                             std::make_shared<ErrorInfo>(0x200000010));
+  ASSERT_EQ(bt.clearReceiveBuffer(h), 0u);
+  std::vector<std::string> read;
+  for (const char* hex : {"0102", "0304"}) {
+    ASSERT_TRUE(monitor->notify(kRead, *Data::fromHex(hex)));
+    clock->runUntilIdle();
+    Data out;
+    EXPECT_EQ(onWorker([&] { return bt.read(h, &out, 27, 1000); }), 2) << hex;
+    read.push_back(out.hex());
+  }
+  EXPECT_THAT(read, ::testing::ElementsAre("0102", "0304"));
 }
 
 }  // namespace

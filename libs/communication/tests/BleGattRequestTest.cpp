@@ -2,6 +2,7 @@
 // order, notifications delivered while a response is awaited, writes without response, refusals
 // before posting, and searches by UUID.
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/DispatchSemaphore.h"
 #include "tests/BleSessionTestSupport.h"
 
 namespace velmo::testing::session {
@@ -35,6 +36,122 @@ TEST_F(BleGattRequestTest, RequestsIssuedWhileOneIsPendingRunInIssueOrder) {
       owner->gattList(),
       ElementsAre("written 2a9f 0x0000000200000000", "value 2a49 0300 0x0000000200000000",
                   "written 2a9f 0x0000000200000000", "value 2a26 312e302e32 0x0000000200000000"));
+}
+
+// Descriptors are read and written one request at a time like characteristics: the monitor's
+// control point carries a user description (2901) besides its client configuration.
+class DescriptorOwner : public Owner {
+ public:
+  void onDescriptorChanged(const std::shared_ptr<BLEDescriptor>& d,
+                           const platform::Data& value,
+                           const std::shared_ptr<ErrorInfo>& e) override {
+    add("descriptor " + d->getUuid() + " " + value.hex() + " " + e->toString());
+  }
+  void onDescriptorWrite(const std::shared_ptr<BLEDescriptor>& d,
+                         const std::shared_ptr<ErrorInfo>& e) override {
+    add("descriptor written " + d->getUuid() + " " + e->toString());
+  }
+};
+
+const BluetoothUUID kUserDescription{0x2901};
+
+class BleDescriptorTest : public BleSessionTest {
+ protected:
+  void SetUp() override {
+    BleSessionTest::SetUp();
+    auto& db = monitor->database();
+    db.addDescriptor(db.characteristic(kControlPoint)->handle, kUserDescription,
+                     Data::fromString("cp"));
+    descriptorOwner = std::make_shared<DescriptorOwner>();
+    session->setOnGattCommunicationCallback(descriptorOwner);
+    connectAndWait();
+  }
+  std::shared_ptr<DescriptorOwner> descriptorOwner;
+};
+
+TEST_F(BleDescriptorTest, RequestsQueueBehindAWriteAndCarryTheirValues) {
+  monitor->onWrite(kControlPoint,
+                   [](const sim::GattCharacteristic&, const Data&, platform::bluetooth::WriteType) {
+                     return sim::GattResponse::ok(std::chrono::milliseconds(200));
+                   });
+  auto cp = characteristic(kWeightScale, kControlPoint);
+  auto d = session->searchBLEDescriptor(kWeightScale, kControlPoint, kUserDescription);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(session->writeCharacteristic(cp, *Data::fromHex("01"), 0)->errorCode(), 0x200000000);
+  EXPECT_EQ(session->writeDescriptor(d, Data::fromString("scale"))->errorCode(), 0x200000000);
+  EXPECT_EQ(session->readDescriptor(d)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  EXPECT_THAT(
+      descriptorOwner->gattList(),
+      ElementsAre("written 2a9f 0x0000000200000000", "descriptor written 2901 0x0000000200000000",
+                  "descriptor 2901 7363616c65 0x0000000200000000"));
+  EXPECT_EQ(monitor->database().characteristic(kControlPoint)->descriptors.back().value.hex(),
+            "7363616c65");
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTED);
+}
+
+TEST_F(BleDescriptorTest, RefusalsAndErrorsOfDescriptorRequests) {
+  auto d = session->searchBLEDescriptor(kWeightScale, kControlPoint, kUserDescription);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(session->readDescriptor(nullptr)->errorCode(), 0x200000004);
+  EXPECT_EQ(session->writeDescriptor(d, std::nullopt)->errorCode(), 0x200000004);
+  EXPECT_EQ(session->searchBLEDescriptor(kWeightScale, kControlPoint, BluetoothUUID{0x2904}),
+            nullptr);
+  // An attribute error other than 5 and 15 reaches the owner; the session stays connected.
+  monitor->onReadDescriptor(kUserDescription, [](const sim::GattDescriptor&) {
+    return sim::GattResponse::att(ATTError::ReadNotPermitted);
+  });
+  ASSERT_EQ(session->readDescriptor(d)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  auto lines = descriptorOwner->gattList();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "descriptor 2901  0x0000001200000002");
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTED);
+}
+
+// A readable and notifiable battery level besides the monitor's services.
+class BleReadAndNotifyTest : public BleSessionTest {
+ protected:
+  void SetUp() override {
+    BleSessionTest::SetUp();
+    auto& db = monitor->database();
+    db.addCharacteristic(db.addService(kBatteryService), kBatteryLevel,
+                         Read | platform::bluetooth::CharacteristicProperty::Notify, Data{0x64});
+    connectAndWait();
+  }
+  const BluetoothUUID kBatteryService{0x180F};
+  const BluetoothUUID kBatteryLevel{0x2A19};
+};
+
+// The read's answer and a notification of the same characteristic come together, while the
+// session is still busy: the notification is a changed value, not the answer of the write queued
+// behind the read, whose own answer still reaches the owner.
+TEST_F(BleReadAndNotifyTest, NotificationRightAfterAReadAnswerIsNotTakenForTheNextAnswer) {
+  auto battery = characteristic(kBatteryService, kBatteryLevel);
+  auto cp = characteristic(kWeightScale, kControlPoint);
+  ASSERT_EQ(session->setNotificationValue(battery, true)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  owner->gatt.clear();
+  platform::DispatchSemaphore busy(0);
+  monitor->onRead(kBatteryLevel, [&](const sim::GattCharacteristic&) {
+    // The session's machine is kept busy while both reports arrive, then let go.
+    session->getStateMachine()->getSerialQueue()->async([&] { busy.wait(); });
+    monitor->after(std::chrono::milliseconds(100),
+                   [this] { monitor->notify(kBatteryLevel, Data{0x51}); });
+    monitor->after(std::chrono::milliseconds(150), [&] { busy.signal(); });
+    return sim::GattResponse::value(Data{0x50}, std::chrono::milliseconds(100));
+  });
+  monitor->onWrite(kControlPoint,
+                   [](const sim::GattCharacteristic&, const Data&, platform::bluetooth::WriteType) {
+                     return sim::GattResponse::ok(std::chrono::milliseconds(100));
+                   });
+  ASSERT_EQ(session->readCharacteristic(battery)->errorCode(), 0x200000000);
+  ASSERT_EQ(session->writeCharacteristic(cp, *Data::fromHex("01"), 0)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->gattList(),
+              ElementsAre("value 2a19 50 0x0000000200000000", "value 2a19 51 0x0000000200000000",
+                          "written 2a9f 0x0000000200000000"));
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTED);
 }
 
 TEST_F(BleGattRequestTest, NotificationWhileAWriteIsAwaitedIsDeliveredAtOnce) {

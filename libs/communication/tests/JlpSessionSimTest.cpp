@@ -82,6 +82,31 @@ TEST_F(JlpSessionSimTest, ProductIndexSettingsUnsentCountsAndEnd) {
   EXPECT_EQ(events[4].rfind("unsent", 0), 0u);
 }
 
+TEST_F(JlpSessionSimTest, UnsentCountsThatCannotBeToldAreAnErrorNotAnEmptyAnswer) {
+  device->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kMonitorPrefix, Kind::Valid));
+  // The definition places user 2's unsent count nowhere and gives its records no sequence
+  // number: that count cannot be told.
+  platform::Dictionary parameters = jlptest::monitorParameters({{"jl_id_support", "true"}});
+  platform::Dictionary definition = *parameters.get("mbrtEquipmentDefinitionInfo").asDictionary();
+  platform::Dictionary map = *definition.get("memory_map").asDictionary();
+  map.erase("index_2_sequence_number_bit_layout");
+  map.set("index_2_num_of_unsend_byte_offset_in_read", int64_t{-1});
+  definition.set("memory_map", map);
+  parameters.set("mbrtEquipmentDefinitionInfo", definition);
+  ASSERT_EQ(session->setDeviceParameter(parameters)->errorCode(), 0);
+  connect();
+
+  ASSERT_EQ(session->checkUnsendData(rec)->errorCode(), 0);
+  ASSERT_TRUE(waitForPrefix("unsent "));
+  EXPECT_TRUE(rec->saw("unsent 0 0x0000000000000001")) << ::testing::PrintToString(rec->events());
+  EXPECT_TRUE(rec->lastCounts.empty());
+  // The session goes on: the device's settings are still read on the same access.
+  ASSERT_EQ(session->getDeviceSetting(rec)->errorCode(), 0);
+  ASSERT_TRUE(waitForPrefix("deviceSetting "));
+  EXPECT_TRUE(rec->lastSetting.contains("1"));
+  EXPECT_EQ(session->getDeviceState(), 3);
+}
+
 TEST_F(JlpSessionSimTest, ProductIndexKinds) {
   struct Case {
     Kind kind;

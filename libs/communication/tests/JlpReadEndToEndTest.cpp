@@ -125,6 +125,81 @@ TEST_F(JlpReadEndToEndTest, UnsentCountKeptUpToDateIsHandedToTheDeviceAfterEachB
   EXPECT_FALSE(commands->lastAccessEndWasError());
 }
 
+// The resume handed on with a record, stored and handed back to a later transfer (the link went
+// down after that record, or the application kept only that one), reads the records after it
+// and nothing before: on a ring not yet full and on one that has wrapped.
+TEST_F(JlpReadEndToEndTest, AResumeHandedOnWithARecordContinuesAfterThatRecord) {
+  struct Case {
+    int stored;     // readings the monitor took, sequence numbers 1..stored
+    size_t after;   // the record whose resume is handed back, counted from 1
+    int64_t order;  // the order and priority flags of both transfers
+  } cases[] = {
+      {5, 1, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {5, 2, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {5, 4, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {5, 5, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {60, 1, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {60, 26, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {60, 49, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {60, 50, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {5, 2, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {60, 1, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {60, 26, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {60, 50, MBRT_VITALDATA_ORDER_FROM_NEW},
+      // The latest record first, then the rest from the oldest.
+      {60, 1, MBRT_VITALDATA_PRIORITY_LATEST},
+      {60, 2, MBRT_VITALDATA_PRIORITY_LATEST},
+      {5, 1, MBRT_VITALDATA_PRIORITY_LATEST},
+  };
+  auto readWith = [&](int64_t flags, const std::shared_ptr<MBRTResume>& resume) {
+    auto reader = std::make_shared<jlptest::ReadRecorder>();
+    EXPECT_EQ(mbrt->getVitalData(flags, {resume}, reader)->errorCode(), 0);
+    EXPECT_TRUE(clock->runUntil([&] { return reader->isCompleted(); }, std::chrono::seconds(300)));
+    return reader;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " readings, resume of record " +
+                 std::to_string(c.after) + ", flags " + std::to_string(c.order));
+    TearDown();
+    SetUp();
+    // One reading an hour from 1 March on, so that every date is a real one.
+    sim::BloodPressureMonitorImage monitor = jlptest::monitorWithReadings(c.stored);
+    monitor.productIndex = Data(productIndex.bytes(), 11);
+    for (auto& r : monitor.users[0].readings)
+      r.time = sim::Clock{2024, 3, 1 + (r.sequence - 1) / 24, (r.sequence - 1) % 24, 5, 0};
+    writeImage(sim::buildBloodPressureMonitor(monitor));
+    connectForTransfer();
+    auto first = readWith(c.order, *MBRTResume::initWithUserId(1));
+    std::vector<int64_t> all;
+    std::shared_ptr<MBRTResume> handedOn;
+    {
+      std::lock_guard lock(first->mutex);
+      for (const auto& r : first->records)
+        all.push_back(r.vitalData.get("1")["sequenceNo"].longLongValue());
+      ASSERT_GE(first->records.size(), c.after);
+      handedOn = first->records[c.after - 1].resume;
+    }
+    ASSERT_EQ(all.size(), static_cast<size_t>(std::min(c.stored, 50)));
+    ASSERT_TRUE(handedOn);
+    // Stored as its text, as the application keeps it.
+    auto stored = MBRTResume::initWithInfo(handedOn->toString());
+    ASSERT_TRUE(stored) << handedOn->toString();
+
+    auto second = readWith(c.order, *stored);
+    std::lock_guard lock(second->mutex);
+    std::vector<int64_t> rest;
+    for (const auto& r : second->records) {
+      rest.push_back(r.vitalData.get("1")["sequenceNo"].longLongValue());
+      EXPECT_EQ(r.code, 0);
+      EXPECT_EQ(r.total, static_cast<int64_t>(all.size() - c.after));
+    }
+    EXPECT_EQ(rest,
+              std::vector<int64_t>(all.begin() + static_cast<std::ptrdiff_t>(c.after), all.end()))
+        << handedOn->toString();
+    EXPECT_EQ(second->completionCode, 0);
+  }
+}
+
 TEST_F(JlpReadEndToEndTest, StoredResumeWithoutNewRecordReadsNothing) {
   loadReadings(5);
   connectForTransfer();

@@ -3,6 +3,8 @@
 // access object and its link, virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "JlpSessionSimSupport.h"
 #include "api/MBRTResume.h"
 
@@ -130,9 +132,10 @@ TEST_F(JlpReadEndToEndTest, UnsentCountKeptUpToDateIsHandedToTheDeviceAfterEachB
 // and nothing before: on a ring not yet full and on one that has wrapped.
 TEST_F(JlpReadEndToEndTest, AResumeHandedOnWithARecordContinuesAfterThatRecord) {
   struct Case {
-    int stored;     // readings the monitor took, sequence numbers 1..stored
-    size_t after;   // the record whose resume is handed back, counted from 1
-    int64_t order;  // the order and priority flags of both transfers
+    int stored;         // readings the monitor took, sequence numbers 1..stored
+    size_t after;       // the record whose resume is handed back, counted from 1
+    int64_t order;      // the order and priority flags of both transfers
+    int64_t first = 1;  // the sequence number of the first reading; 65535 is followed by 1
   } cases[] = {
       {5, 1, MBRT_VITALDATA_ORDER_FROM_OLD},
       {5, 2, MBRT_VITALDATA_ORDER_FROM_OLD},
@@ -150,6 +153,12 @@ TEST_F(JlpReadEndToEndTest, AResumeHandedOnWithARecordContinuesAfterThatRecord) 
       {60, 1, MBRT_VITALDATA_PRIORITY_LATEST},
       {60, 2, MBRT_VITALDATA_PRIORITY_LATEST},
       {5, 1, MBRT_VITALDATA_PRIORITY_LATEST},
+      // Sequence numbers that run over the device's largest one.
+      {10, 3, MBRT_VITALDATA_ORDER_FROM_OLD, 65530},
+      {10, 7, MBRT_VITALDATA_ORDER_FROM_OLD, 65530},
+      {60, 20, MBRT_VITALDATA_ORDER_FROM_OLD, 65500},
+      {60, 20, MBRT_VITALDATA_ORDER_FROM_NEW, 65500},
+      {10, 5, MBRT_VITALDATA_ORDER_FROM_NEW, 65530},
   };
   auto readWith = [&](int64_t flags, const std::shared_ptr<MBRTResume>& resume) {
     auto reader = std::make_shared<jlptest::ReadRecorder>();
@@ -159,14 +168,18 @@ TEST_F(JlpReadEndToEndTest, AResumeHandedOnWithARecordContinuesAfterThatRecord) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " readings, resume of record " +
-                 std::to_string(c.after) + ", flags " + std::to_string(c.order));
+                 std::to_string(c.after) + ", flags " + std::to_string(c.order) +
+                 ", first sequence number " + std::to_string(c.first));
     TearDown();
     SetUp();
     // One reading an hour from 1 March on, so that every date is a real one.
     sim::BloodPressureMonitorImage monitor = jlptest::monitorWithReadings(c.stored);
     monitor.productIndex = Data(productIndex.bytes(), 11);
-    for (auto& r : monitor.users[0].readings)
+    for (auto& r : monitor.users[0].readings) {
       r.time = sim::Clock{2024, 3, 1 + (r.sequence - 1) / 24, (r.sequence - 1) % 24, 5, 0};
+      r.sequence = static_cast<int>((c.first - 1 + r.sequence - 1) % 65535 + 1);
+    }
+    monitor.users[0].lastSequence = monitor.users[0].readings.back().sequence;
     writeImage(sim::buildBloodPressureMonitor(monitor));
     connectForTransfer();
     auto first = readWith(c.order, *MBRTResume::initWithUserId(1));
@@ -179,7 +192,16 @@ TEST_F(JlpReadEndToEndTest, AResumeHandedOnWithARecordContinuesAfterThatRecord) 
       ASSERT_GE(first->records.size(), c.after);
       handedOn = first->records[c.after - 1].resume;
     }
-    ASSERT_EQ(all.size(), static_cast<size_t>(std::min(c.stored, 50)));
+    // The first transfer brings the readings the ring still holds, in the order asked for.
+    std::vector<int64_t> held;
+    for (const auto& r : monitor.users[0].readings)
+      held.push_back(r.sequence);
+    held.erase(held.begin(), held.end() - std::min<std::ptrdiff_t>(50, std::ssize(held)));
+    if (c.order == MBRT_VITALDATA_ORDER_FROM_NEW)
+      std::reverse(held.begin(), held.end());
+    if (c.order == MBRT_VITALDATA_PRIORITY_LATEST)
+      std::rotate(held.begin(), held.end() - 1, held.end());
+    ASSERT_EQ(all, held);
     ASSERT_TRUE(handedOn);
     // Stored as its text, as the application keeps it.
     auto stored = MBRTResume::initWithInfo(handedOn->toString());

@@ -153,6 +153,13 @@ TEST_F(JlpReadEndToEndTest, AResumeHandedOnWithARecordContinuesAfterThatRecord) 
       {60, 1, MBRT_VITALDATA_PRIORITY_LATEST},
       {60, 2, MBRT_VITALDATA_PRIORITY_LATEST},
       {5, 1, MBRT_VITALDATA_PRIORITY_LATEST},
+      // One reading, a ring just full and one record past it.
+      {1, 1, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {1, 1, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {50, 25, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {50, 1, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {51, 1, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {51, 49, MBRT_VITALDATA_ORDER_FROM_OLD},
       // Sequence numbers that run over the device's largest one.
       {10, 3, MBRT_VITALDATA_ORDER_FROM_OLD, 65530},
       {10, 7, MBRT_VITALDATA_ORDER_FROM_OLD, 65530},

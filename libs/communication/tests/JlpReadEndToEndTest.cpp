@@ -229,6 +229,53 @@ TEST_F(JlpReadEndToEndTest, AResumeHandedOnWithARecordContinuesAfterThatRecord) 
   }
 }
 
+// Each target of a transfer from a fresh resume on a ring not yet full and on a wrapped one: the
+// sequence numbers delivered, in order, and where the completed resume says the next transfer
+// starts.
+TEST_F(JlpReadEndToEndTest, EachTargetDeliversItsRecordsAndMovesTheResumeToTheLatest) {
+  struct Case {
+    int stored;
+    int64_t flags;
+    std::vector<int64_t> sequences;  // empty: from `first` to `last`
+    int64_t first = 0, last = 0;
+  } cases[] = {
+      {5, MBRT_VITALDATA_TARGET_ALL, {}, 1, 5},    {60, MBRT_VITALDATA_TARGET_ALL, {}, 11, 60},
+      {5, MBRT_VITALDATA_TARGET_UNSENT, {}, 1, 5}, {60, MBRT_VITALDATA_TARGET_UNSENT, {}, 11, 60},
+      {5, MBRT_VITALDATA_TARGET_ONLY_LATEST, {5}}, {60, MBRT_VITALDATA_TARGET_ONLY_LATEST, {60}},
+      {60, MBRT_VITALDATA_TARGET_NONE, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " readings, flags " + std::to_string(c.flags));
+    TearDown();
+    SetUp();
+    sim::BloodPressureMonitorImage monitor = jlptest::monitorWithReadings(c.stored);
+    monitor.productIndex = Data(productIndex.bytes(), 11);
+    for (auto& r : monitor.users[0].readings)
+      r.time = sim::Clock{2024, 3, 1 + (r.sequence - 1) / 24, (r.sequence - 1) % 24, 5, 0};
+    writeImage(sim::buildBloodPressureMonitor(monitor));
+    connectForTransfer();
+    auto reader = std::make_shared<jlptest::ReadRecorder>();
+    ASSERT_EQ(mbrt->getVitalData(c.flags, {*MBRTResume::initWithUserId(1)}, reader)->errorCode(),
+              0);
+    ASSERT_TRUE(clock->runUntil([&] { return reader->isCompleted(); }, std::chrono::seconds(300)));
+    std::vector<int64_t> expected = c.sequences;
+    for (int64_t k = c.first; c.first > 0 && k <= c.last; ++k)
+      expected.push_back(k);
+    std::lock_guard lock(reader->mutex);
+    std::vector<int64_t> delivered;
+    for (const auto& r : reader->records) {
+      delivered.push_back(r.vitalData.get("1")["sequenceNo"].longLongValue());
+      EXPECT_EQ(r.total, static_cast<int64_t>(expected.size()));
+    }
+    EXPECT_EQ(delivered, expected);
+    EXPECT_EQ(reader->completionCode, 0);
+    ASSERT_EQ(reader->resumes.size(), 1u);
+    EXPECT_EQ(reader->resumes[0]->getResumeInfo(1, kNextSequenceNo),
+              platform::Value(int64_t{c.stored + 1}))
+        << reader->resumes[0]->toString();
+  }
+}
+
 TEST_F(JlpReadEndToEndTest, StoredResumeWithoutNewRecordReadsNothing) {
   loadReadings(5);
   connectForTransfer();

@@ -366,6 +366,41 @@ TEST_F(DashboardRoadTest, AReadingTakenInTheHourTheClocksSkippedIsStoredAfterThe
   EXPECT_NE(std::find(uploaded.begin(), uploaded.end(), "122/80"), uploaded.end());
 }
 
+// A monitor that answers one record read with two bytes too few (address and size echoed as
+// asked): the start's automatic transfer fails instead of storing readings made of shifted bytes
+// and passing over the last one, and its retry stores every reading the monitor holds, each once,
+// as the monitor took it.
+TEST_F(DashboardRoadTest, ARecordReadAnsweredShortLosesNoReadingAndStoresNoWrongOne) {
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn();
+  auto paired = pairMonitor();
+  ASSERT_TRUE(paired);
+  turnAutoSyncOn(*paired);
+  const auto before = storedReadings();
+  // Seven readings more than the three usual ones: the reads after the cut one carry records.
+  for (int k = 0; k < 7; ++k)
+    measure(sim::Clock{2023, 11, 11, 6 + k, 10, 0}, 140 + k, 90, 60 + k);
+  measureThreeNewReadings();
+  commands_->cutNextRead(1024, 2);  // user 1's record ring starts at word 1024
+
+  relaunch();
+  // The failed transfer is tried again a minute later.
+  runUntil([&] { return storedReadings().size() >= before.size() + 11; }, 600);
+  runUntil([] { return false; }, 5);
+
+  std::vector<std::string> added = storedReadings();
+  for (const auto& reading : before) {
+    auto found = std::find(added.begin(), added.end(), reading);
+    ASSERT_NE(found, added.end()) << reading;
+    added.erase(found);
+  }
+  // The reading of the pairing day and the ten new ones.
+  EXPECT_EQ(added, (std::vector<std::string>{"122/80 68", "126/84 66", "128/82 70", "131/86 74",
+                                             "140/90 60", "141/90 61", "142/90 62", "143/90 63",
+                                             "144/90 64", "145/90 65", "146/90 66"}));
+}
+
 // The start's own automatic transfer seen on the dashboard: while it runs the refresh button is
 // disabled and its image turns; at the transfer's end ("dataTransferStopAction") the turn stops,
 // every stop asks once for the automatic-transfer scan, every tile reloads (the newest reading

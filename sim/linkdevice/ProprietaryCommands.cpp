@@ -141,6 +141,11 @@ void ProprietaryCommands::injectResult(uint8_t commandCode, uint8_t result, int 
   injected_[commandCode] = {result, times};
 }
 
+void ProprietaryCommands::cutNextRead(uint32_t fromWordAddress, size_t bytes) {
+  std::lock_guard lock(mutex_);
+  cut_ = std::pair{fromWordAddress, bytes};
+}
+
 void ProprietaryCommands::answerAccessEndWithReflection(uint8_t reflectedBlocks, uint8_t flags) {
   std::lock_guard lock(mutex_);
   reflection_ = std::pair{reflectedBlocks, flags};
@@ -190,6 +195,11 @@ std::optional<Data> ProprietaryCommands::answer(const Data& f, std::vector<uint8
       const size_t at = byteOffset(address);
       if (at > memory.size() || size > memory.size() - at)
         return standard({}, kResultRefused);
+      if (rw == 0x00 && cut_ && address >= cut_->first) {
+        size_t kept = size > cut_->second ? size - cut_->second : 0;
+        cut_.reset();
+        return standard(Data(memory.data() + at, kept), kResultOk);
+      }
       if (rw == 0x00)
         return standard(Data(memory.data() + at, size), kResultOk);
       if (rw != 0xC0 || f.size() != size + 8)

@@ -84,6 +84,9 @@ class ProprietaryCommands {
   DeviceClock clock() const;
   // The next `times` answers to commands with this code carry the result byte and no data.
   void injectResult(uint8_t commandCode, uint8_t result, int times = 1);
+  // The next read at or above the word address answers with its last `bytes` data bytes left
+  // out, its header (address and size) as asked.
+  void cutNextRead(uint32_t fromWordAddress, size_t bytes);
   // The next access end answers result E8 in the setting-reflection format.
   void answerAccessEndWithReflection(uint8_t reflectedBlocks, uint8_t flags);
   // Access ends received, and whether the last one was the error frame.
@@ -104,6 +107,7 @@ class ProprietaryCommands {
   DeviceClock clock_;
   std::map<uint8_t, std::pair<uint8_t, int>> injected_;
   std::optional<std::pair<uint8_t, uint8_t>> reflection_;
+  std::optional<std::pair<uint32_t, size_t>> cut_;
   // Byte offset in the setting area (device order) -> byte written, held until the access end.
   std::map<size_t, uint8_t> pending_;
   int accessEnds_ = 0;

@@ -447,6 +447,8 @@ class MBRTJlpDevice : public MBRTDevice,
   // Answers the one request callback that is waiting with the error; `clear` forgets it after.
   void answerPendingRequest(const std::shared_ptr<ErrorInfo>& e, bool clear);
   void storeRegisteredDeviceInformation();
+  // A communication ended on a connection that is kept: counted, and what it wrote stored.
+  void actIncCountAccessEnd();
   std::string serialIdDetailsKey() const;
 
   // Actions of the device settings and unsent counts.

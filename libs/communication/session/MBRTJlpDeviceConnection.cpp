@@ -288,6 +288,21 @@ void MBRTJlpDevice::storeRegisteredDeviceInformation() {
   MBRTRegisteredDeviceManager::storeDeviceInformation(serial, info);
 }
 
+void MBRTJlpDevice::actIncCountAccessEnd() {
+  bool store;
+  {
+    std::lock_guard lock(mutex_);
+    mCountAccessEnd += 1;
+    store = mUserCancelRequest == 0 && mSerialID.has_value() &&
+            (!mErrorInfo || mErrorInfo->isSuccess());
+  }
+  // The next communication on the kept connection starts with the serial ID and the written
+  // settings reset, and the connection's own end is no normal end of a communication: what this
+  // one wrote (the DCI the next write compares with) is stored now or never.
+  if (store && isSentAccessEnd())
+    storeRegisteredDeviceInformation();
+}
+
 void MBRTJlpDevice::actFinalize(const Value& arg) {
   auto given = arg[size_t{0}].objectAs<ErrorInfo>();
   if (!given)

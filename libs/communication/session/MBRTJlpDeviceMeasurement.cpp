@@ -305,6 +305,12 @@ void MBRTJlpDevice::actParseMeasurement(const platform::Value& arg) {
   } else {
     if (!measurement)
       return;
+    // A record read answered with other than the bytes asked for would shift every later record
+    // of its index onto the wrong bytes, or leave the last one never whole and passed over.
+    if (MBRTJlpMeasurement::isReadAnswerOfAnotherSize(*command)) {
+      raiseCommunicateError(MBRTJlpSettings::RESULT_CONVERT);
+      return;
+    }
     blocks = measurement->getMeasurementBlocks(command);
     if (!blocks)
       return;

@@ -56,10 +56,7 @@ void MBRTJlpDevice::createActions() {
   b.onPeriodicCallback = action([](S& s, V, V) { s.actOnPeriodicCallback(); });
   b.clearCallback = action([](S& s, V, V) { s.actClearCallback(); });
   b.keepAlive = action([](S& s, V, V) { s.actKeepAlive(); });
-  b.incCountAccessEnd = action([](S& s, V, V) {
-    std::lock_guard lock(s.mutex_);
-    s.mCountAccessEnd += 1;
-  });
+  b.incCountAccessEnd = action([](S& s, V, V) { s.actIncCountAccessEnd(); });
   b.setArgGetSerialID = action([](S& s, V, V a) { s.actSetArgGetSerialID(a); });
   b.checkMemoryMap = activity([](S& s, St st) { s.actCheckMemoryMap(st); });
   b.sendAccessStart = activity([](S& s, St st) { s.actSendAccessStart(st); });

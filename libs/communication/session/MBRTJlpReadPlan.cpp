@@ -369,7 +369,16 @@ int64_t MBRTJlpVitalDataIndexInfo::updateUnsentNum(const std::shared_ptr<MBRTRes
       int64_t a = nxValue.isNumber() ? nxValue.longLongValue() : -1;
       if (a >= 1 && a <= ls + 1)
         a = a + bigM + 1;
-      int64_t x = std::max(bigM + 1 + ls - quot(k, r), a);
+      // The oldest stored record, in the same terms as a: ls - records + 1. Sequence numbers
+      // run 1..M and skip 0, so only a range that wraps from M to 1 is named by
+      // M + 1 + ls - records itself; any other range starts one higher. Taken one lower, a
+      // wrapped ring's slots were matched with the sequence numbers of their neighbours, and a
+      // record already delivered out of order was read again.
+      const int64_t records = quot(k, r);
+      int64_t oldest = bigM + 1 + ls - records;
+      if (records >= 1 && ls - records >= 0)
+        oldest += 1;
+      int64_t x = std::max(oldest, a);
       next = rem(x, bigM + 1);
       if (next == 0)
         next = 1;

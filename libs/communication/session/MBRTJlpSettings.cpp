@@ -271,8 +271,12 @@ void MBRTJlpSettings::onGetDeviceSetting(
 }
 
 void MBRTJlpSettings::onGetUnsentNum(const std::weak_ptr<MBRTOnCheckUnsendDataCallback>& callback) {
-  Dictionary counts = makeUnsentNumDic().value_or(Dictionary());
-  auto error = std::make_shared<ErrorInfo>(host_.jlpErrorInfo());
+  auto made = makeUnsentNumDic();
+  Dictionary counts = made.value_or(Dictionary());
+  ErrorInfo status = host_.jlpErrorInfo();
+  if (!made && status.isSuccess())
+    status = ErrorInfo(RESULT_UNKNOWN_UNSENT);
+  auto error = std::make_shared<ErrorInfo>(status);
   host_.jlpPostHandler([callback, counts, error] {
     auto target = callback.lock();
     if (!target) {

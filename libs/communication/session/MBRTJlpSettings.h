@@ -33,6 +33,9 @@ class MBRTJlpSettings {
   // Codes posted by the actions.
   static constexpr int64_t RESULT_BLOCK_DIVISION = 1;
   static constexpr int64_t RESULT_CONVERT = 13;
+  // Answered with unsent counts that cannot be told: the empty dictionary alone would read as
+  // "nothing to send".
+  static constexpr int64_t RESULT_UNKNOWN_UNSENT = 1;
 
   MBRTJlpSettings(MBRTJlpSettingsHost& host, MBRTJlpAccessCommands& commands)
       : host_(host), commands_(commands) {}

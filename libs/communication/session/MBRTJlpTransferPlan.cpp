@@ -207,6 +207,29 @@ std::optional<Data> MBRTJlpMeasurement::convertIndexData(std::optional<Data> dat
                                              mMapCtrl->mMemoryMapAnalyzer->getReverseInfo());
 }
 
+bool MBRTJlpMeasurement::isReadAnswerOfAnotherSize(const ZKMJLCommand& command) {
+  auto request = command.getReqCommandPacketData();
+  if (!request || request->size() < 2)
+    return false;
+  std::optional<uint64_t> asked;
+  if ((*request)[1] == kSingleAccessCommandCode && (*request)[0] == 8 && request->size() >= 6)
+    asked = (*request)[5];
+  else if ((*request)[1] == kSingleAccessExCommandCode && request->size() >= 10)
+    asked = request->readUInt32BE(6);
+  if (!asked)
+    return false;
+  auto data = command.getDataFromResCommandPacketData();
+  if (!data) {
+    logErrorMBRTJlpTransferPlan("isReadAnswerOfAnotherSize", {"no data in the answer."});
+    return true;
+  }
+  if (data->size() == *asked)
+    return false;
+  logErrorMBRTJlpTransferPlan("isReadAnswerOfAnotherSize",
+                              {"read size error. asked:", *asked, " ,answered:", data->size()});
+  return true;
+}
+
 std::shared_ptr<MBRTJlpVitalDataIndexInfo> MBRTJlpMeasurement::setVitalDataBinary(
     const std::shared_ptr<ZKMJLCommand>& command) {
   if (!command)

@@ -72,6 +72,9 @@ class MBRTJlpMeasurement {
   ErrorInfo updateUnsentVitalDataNum(int64_t index, platform::Data& binary);
   std::shared_ptr<MBRTJlpVitalDataIndexInfo> getVitalDataIndexInfo(int64_t index) const;
   std::optional<platform::Data> convertIndexData(std::optional<platform::Data> data) const;
+  // Whether a read command's answer carries other than the bytes it asked for (its address and
+  // size echoed, the data cut short or overlong). Other commands answer false.
+  static bool isReadAnswerOfAnotherSize(const ZKMJLCommand& command);
 
   bool isTransferOpprtunity() const { return mOpprtunity; }
   int64_t getTotalReadNum() const { return mTotalDataNumOfAllUser; }

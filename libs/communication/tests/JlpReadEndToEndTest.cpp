@@ -3,6 +3,8 @@
 // access object and its link, virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "JlpSessionSimSupport.h"
 #include "api/MBRTResume.h"
 #include "platform/foundation/TimeZone.h"
@@ -124,6 +126,155 @@ TEST_F(JlpReadEndToEndTest, UnsentCountKeptUpToDateIsHandedToTheDeviceAfterEachB
   // Three batches of the records and three of their detail blocks, each followed by the count.
   EXPECT_EQ(commands->accessEnds(), 6);
   EXPECT_FALSE(commands->lastAccessEndWasError());
+}
+
+// The resume handed on with a record, stored and handed back to a later transfer (the link went
+// down after that record, or the application kept only that one), reads the records after it
+// and nothing before: on a ring not yet full and on one that has wrapped.
+TEST_F(JlpReadEndToEndTest, AResumeHandedOnWithARecordContinuesAfterThatRecord) {
+  struct Case {
+    int stored;         // readings the monitor took, sequence numbers 1..stored
+    size_t after;       // the record whose resume is handed back, counted from 1
+    int64_t order;      // the order and priority flags of both transfers
+    int64_t first = 1;  // the sequence number of the first reading; 65535 is followed by 1
+  } cases[] = {
+      {5, 1, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {5, 2, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {5, 4, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {5, 5, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {60, 1, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {60, 26, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {60, 49, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {60, 50, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {5, 2, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {60, 1, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {60, 26, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {60, 50, MBRT_VITALDATA_ORDER_FROM_NEW},
+      // The latest record first, then the rest from the oldest.
+      {60, 1, MBRT_VITALDATA_PRIORITY_LATEST},
+      {60, 2, MBRT_VITALDATA_PRIORITY_LATEST},
+      {5, 1, MBRT_VITALDATA_PRIORITY_LATEST},
+      // One reading, a ring just full and one record past it.
+      {1, 1, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {1, 1, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {50, 25, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {50, 1, MBRT_VITALDATA_ORDER_FROM_OLD},
+      {51, 1, MBRT_VITALDATA_ORDER_FROM_NEW},
+      {51, 49, MBRT_VITALDATA_ORDER_FROM_OLD},
+      // Sequence numbers that run over the device's largest one.
+      {10, 3, MBRT_VITALDATA_ORDER_FROM_OLD, 65530},
+      {10, 7, MBRT_VITALDATA_ORDER_FROM_OLD, 65530},
+      {60, 20, MBRT_VITALDATA_ORDER_FROM_OLD, 65500},
+      {60, 20, MBRT_VITALDATA_ORDER_FROM_NEW, 65500},
+      {10, 5, MBRT_VITALDATA_ORDER_FROM_NEW, 65530},
+  };
+  auto readWith = [&](int64_t flags, const std::shared_ptr<MBRTResume>& resume) {
+    auto reader = std::make_shared<jlptest::ReadRecorder>();
+    EXPECT_EQ(mbrt->getVitalData(flags, {resume}, reader)->errorCode(), 0);
+    EXPECT_TRUE(clock->runUntil([&] { return reader->isCompleted(); }, std::chrono::seconds(300)));
+    return reader;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " readings, resume of record " +
+                 std::to_string(c.after) + ", flags " + std::to_string(c.order) +
+                 ", first sequence number " + std::to_string(c.first));
+    TearDown();
+    SetUp();
+    // One reading an hour from 1 March on, so that every date is a real one.
+    sim::BloodPressureMonitorImage monitor = jlptest::monitorWithReadings(c.stored);
+    monitor.productIndex = Data(productIndex.bytes(), 11);
+    for (auto& r : monitor.users[0].readings) {
+      r.time = sim::Clock{2024, 3, 1 + (r.sequence - 1) / 24, (r.sequence - 1) % 24, 5, 0};
+      r.sequence = static_cast<int>((c.first - 1 + r.sequence - 1) % 65535 + 1);
+    }
+    monitor.users[0].lastSequence = monitor.users[0].readings.back().sequence;
+    writeImage(sim::buildBloodPressureMonitor(monitor));
+    connectForTransfer();
+    auto first = readWith(c.order, *MBRTResume::initWithUserId(1));
+    std::vector<int64_t> all;
+    std::shared_ptr<MBRTResume> handedOn;
+    {
+      std::lock_guard lock(first->mutex);
+      for (const auto& r : first->records)
+        all.push_back(r.vitalData.get("1")["sequenceNo"].longLongValue());
+      ASSERT_GE(first->records.size(), c.after);
+      handedOn = first->records[c.after - 1].resume;
+    }
+    // The first transfer brings the readings the ring still holds, in the order asked for.
+    std::vector<int64_t> held;
+    for (const auto& r : monitor.users[0].readings)
+      held.push_back(r.sequence);
+    held.erase(held.begin(), held.end() - std::min<std::ptrdiff_t>(50, std::ssize(held)));
+    if (c.order == MBRT_VITALDATA_ORDER_FROM_NEW)
+      std::reverse(held.begin(), held.end());
+    if (c.order == MBRT_VITALDATA_PRIORITY_LATEST)
+      std::rotate(held.begin(), held.end() - 1, held.end());
+    ASSERT_EQ(all, held);
+    ASSERT_TRUE(handedOn);
+    // Stored as its text, as the application keeps it.
+    auto stored = MBRTResume::initWithInfo(handedOn->toString());
+    ASSERT_TRUE(stored) << handedOn->toString();
+
+    auto second = readWith(c.order, *stored);
+    std::lock_guard lock(second->mutex);
+    std::vector<int64_t> rest;
+    for (const auto& r : second->records) {
+      rest.push_back(r.vitalData.get("1")["sequenceNo"].longLongValue());
+      EXPECT_EQ(r.code, 0);
+      EXPECT_EQ(r.total, static_cast<int64_t>(all.size() - c.after));
+    }
+    EXPECT_EQ(rest,
+              std::vector<int64_t>(all.begin() + static_cast<std::ptrdiff_t>(c.after), all.end()))
+        << handedOn->toString();
+    EXPECT_EQ(second->completionCode, 0);
+  }
+}
+
+// Each target of a transfer from a fresh resume on a ring not yet full and on a wrapped one: the
+// sequence numbers delivered, in order, and where the completed resume says the next transfer
+// starts.
+TEST_F(JlpReadEndToEndTest, EachTargetDeliversItsRecordsAndMovesTheResumeToTheLatest) {
+  struct Case {
+    int stored;
+    int64_t flags;
+    std::vector<int64_t> sequences;  // empty: from `first` to `last`
+    int64_t first = 0, last = 0;
+  } cases[] = {
+      {5, MBRT_VITALDATA_TARGET_ALL, {}, 1, 5},    {60, MBRT_VITALDATA_TARGET_ALL, {}, 11, 60},
+      {5, MBRT_VITALDATA_TARGET_UNSENT, {}, 1, 5}, {60, MBRT_VITALDATA_TARGET_UNSENT, {}, 11, 60},
+      {5, MBRT_VITALDATA_TARGET_ONLY_LATEST, {5}}, {60, MBRT_VITALDATA_TARGET_ONLY_LATEST, {60}},
+      {60, MBRT_VITALDATA_TARGET_NONE, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " readings, flags " + std::to_string(c.flags));
+    TearDown();
+    SetUp();
+    sim::BloodPressureMonitorImage monitor = jlptest::monitorWithReadings(c.stored);
+    monitor.productIndex = Data(productIndex.bytes(), 11);
+    for (auto& r : monitor.users[0].readings)
+      r.time = sim::Clock{2024, 3, 1 + (r.sequence - 1) / 24, (r.sequence - 1) % 24, 5, 0};
+    writeImage(sim::buildBloodPressureMonitor(monitor));
+    connectForTransfer();
+    auto reader = std::make_shared<jlptest::ReadRecorder>();
+    ASSERT_EQ(mbrt->getVitalData(c.flags, {*MBRTResume::initWithUserId(1)}, reader)->errorCode(),
+              0);
+    ASSERT_TRUE(clock->runUntil([&] { return reader->isCompleted(); }, std::chrono::seconds(300)));
+    std::vector<int64_t> expected = c.sequences;
+    for (int64_t k = c.first; c.first > 0 && k <= c.last; ++k)
+      expected.push_back(k);
+    std::lock_guard lock(reader->mutex);
+    std::vector<int64_t> delivered;
+    for (const auto& r : reader->records) {
+      delivered.push_back(r.vitalData.get("1")["sequenceNo"].longLongValue());
+      EXPECT_EQ(r.total, static_cast<int64_t>(expected.size()));
+    }
+    EXPECT_EQ(delivered, expected);
+    EXPECT_EQ(reader->completionCode, 0);
+    ASSERT_EQ(reader->resumes.size(), 1u);
+    EXPECT_EQ(reader->resumes[0]->getResumeInfo(1, kNextSequenceNo),
+              platform::Value(int64_t{c.stored + 1}))
+        << reader->resumes[0]->toString();
+  }
 }
 
 TEST_F(JlpReadEndToEndTest, StoredResumeWithoutNewRecordReadsNothing) {

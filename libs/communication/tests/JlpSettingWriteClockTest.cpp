@@ -101,6 +101,45 @@ TEST_F(JlpSettingWriteClockTest, TimeRuleDecidesWhetherTheClockIsWritten) {
   }
 }
 
+// The nights the clocks change in New York, for the sample monitor's rule: the texts are read as
+// the phone's wall-clock times, so a device on the right time is left alone across the change and
+// one showing the hour that does not exist is set.
+TEST_F(JlpSettingWriteClockTest, TimeRuleAcrossTheClockChanges) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  testsupport::FakeJlpSession session;
+  session.loadSample("0x0000", "VBP-200");  // time rule 1
+  struct Case {
+    const char* name;
+    Date setTime;  // the text written is one second later
+    std::string deviceNow;
+    bool written;
+  };
+  const Date springAfter = at(2024, 3, 10, 3, 0, 4);  // 15 s after 01:59:50 EST
+  const Case cases[] = {
+      {"spring: device on the right time before the change", springAfter, "20240310015950", false},
+      {"spring: device in the hour that does not exist", springAfter, "20240310023000", true},
+      {"spring: device an hour behind", springAfter, "20240310010005", true},
+      {"autumn: the same wall-clock time", at(2024, 11, 3, 1, 30, 0), "20241103013001", false},
+      {"autumn: device still on daylight time", at(2024, 11, 3, 1, 10, 0).addingTimeInterval(3600),
+       "20241103021001", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dictionary read{{"0", Value(Dictionary{{"1001", Value(settingItem(c.deviceNow))}})}};
+    Dictionary write;
+    QMVTimeSetting time;
+    time.setTime = c.setTime;
+    T::Clock clock;
+    T::updateTimeSetting(write, read, time, *session.analyzer, clock);
+    EXPECT_TRUE(time.isSetting);
+    Value written = Value(write)["0"]["100e"]["data"];
+    EXPECT_EQ(written.isPresent(), c.written) << written.stringOr("-");
+    if (c.written) {
+      EXPECT_EQ(written.stringOr(""), T::getTimeStringWithDate(c.setTime, 1.0));
+    }
+  }
+}
+
 TEST_F(JlpSettingWriteClockTest, AdjustedPathWritesTheLearntDelayAndNamesItsSecond) {
   testsupport::FakeJlpSession session;
   session.loadSample("0x0000", "VBP-200");

@@ -190,6 +190,41 @@ TEST_F(JlpSettingWriteEndToEndTest, WriteAfterAKeptTransferSetsTheClockAndClears
   EXPECT_EQ(deviceTime->timeIntervalSince1970, std::floor(asked.timeIntervalSince1970 + 1.0));
 }
 
+// A model that keeps the connection: its settings write ends the communication with the
+// access end and the connection stays, so the device's end of the connection later is no normal
+// end. What the write gave the registered device (address, profile, beacon identity) is stored
+// when the communication ends.
+TEST_F(JlpSettingWriteEndToEndTest, AWriteOnAKeptConnectionStoresTheRegisteredDevice) {
+  loadReadings(1);
+  device->storeUserHash(0, kUserHash);
+  const std::string serial = kMonitorPrefix.hex(false);
+  connectWith(jlptest::monitorParameters({{"jl_id_support", "true"},
+                                          {"ibeacon_support", "true"},
+                                          {"keep_connection_support", "true"}}),
+              0);
+  ASSERT_EQ(mbrt->getDeviceSetting(platform::Array{int64_t{1}}, rec)->errorCode(), 0);
+  ASSERT_TRUE(waitForPrefix("deviceSetting "));
+  Dictionary change{{"1", Value(Dictionary{{"1006", Value(settingItem("0"))}})}};
+  ASSERT_EQ(mbrt->setDeviceSetting(platform::Array{int64_t{1}}, change, rec)->errorCode(), 0);
+  ASSERT_TRUE(waitFor("setDeviceSetting 0x0000000000000000"));
+  clock->runFor(5.0);
+  ASSERT_EQ(mbrt->getDeviceState(), 3);
+  EXPECT_EQ(commands->accessEnds(), 1);
+
+  using R = MBRTRegisteredDeviceManager;
+  EXPECT_EQ(R::getString(serial, R::KEY_BDADDRESS, "-"), device->identifier().uuidString());
+  EXPECT_EQ(R::getInt(serial, R::KEY_PROFILE, -1), 0);
+  const std::string uuid = R::getString(serial, R::KEY_IBEACON_PROXIMITY_UUID, "");
+  EXPECT_FALSE(uuid.empty());
+  EXPECT_FALSE(R::getString(serial, R::KEY_IBEACON_MAJOR_VALUE, "").empty());
+
+  // The device ends the connection: what was stored stays.
+  device->disconnect();
+  ASSERT_TRUE(waitForPrefix("state 4->1"));
+  EXPECT_EQ(R::getString(serial, R::KEY_IBEACON_PROXIMITY_UUID, ""), uuid);
+  EXPECT_EQ(R::getString(serial, R::KEY_BDADDRESS, "-"), device->identifier().uuidString());
+}
+
 TEST_F(JlpSettingWriteEndToEndTest, OlderCompletionCallIsAnsweredAfterTheAccessEnd) {
   loadReadings(2);
   device->storeUserHash(0, kUserHash);

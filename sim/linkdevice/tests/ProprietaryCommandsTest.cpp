@@ -67,6 +67,16 @@ TEST_F(ProprietaryLinkDeviceTest, AnswersProductIndexWordAddressedMemoryAndAcces
   EXPECT_EQ(exchange(L::closeFrame(hex("08 01 00 00 10 00"), 0x00)).substr(0, 14),
             "088100001000e7");
 
+  // A cut read: the next read at or above the address answers two bytes short, the header as
+  // asked; reads below it, and the read after it, are whole.
+  commands->cutNextRead(0x10, 2);
+  EXPECT_EQ(exchange(L::closeFrame(hex("08 01 00 00 08 02"), 0x00)),
+            L::closeFrame(hex("0a 81 00 00 08 02 00 00"), 0x00).hex());
+  EXPECT_EQ(exchange(L::closeFrame(hex("08 01 00 00 10 04"), 0x00)),
+            L::closeFrame(hex("0a 81 00 00 10 04 a1 a2"), 0x00).hex());
+  EXPECT_EQ(exchange(L::closeFrame(hex("08 01 00 00 10 04"), 0x00)),
+            L::closeFrame(hex("0c 81 00 00 10 04 a1 a2 a3 a4"), 0x00).hex());
+
   commands->injectResult(0x0F, 0xB7);
   EXPECT_EQ(exchange(L::closeFrame(hex("08 0F 00 00 00 00"), 0x00)).substr(12, 2), "b7");
   EXPECT_EQ(exchange(L::closeFrame(hex("08 0F 00 00 00 00"), 0x00)),

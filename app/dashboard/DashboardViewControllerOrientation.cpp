@@ -164,8 +164,12 @@ void DashboardViewController::prepareTransition(platform::ui::Size size,
 }
 
 void DashboardViewController::finishTransition() {
-  if (auto* tabs = tabBarController())
+  if (auto* tabs = tabBarController()) {
     tabs->tabBarAlpha = 1;
+    // The bar takes its opacity when the tab bar lays itself out: after a turn that laid it out
+    // faded, it is shown again (and takes touches) only after another pass.
+    tabs->view()->setNeedsLayout();
+  }
   auto* navigation = navigationController();
   if (!navigation)
     return;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "analytics/PushAndInAppManager.h"
 #include "analytics/WQNotifications.h"
@@ -77,6 +78,15 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
   ReminderDataManager::removeAllPendingVitalReminderNotifications();
   // Appointment reminders of both families too: they would remind the next user.
   ReminderDataManager::removeAllPendingMedicalAppointmentNotifications();
+  // What rang for this user and is still listed goes too: the next user's medication badge
+  // counts the listed reminders, and their texts name this user's medicines.
+  auto& center = WQNotifications::shared().notificationCenter;
+  center.getDeliveredNotifications([&center](std::vector<platform::DeliveredNotification> shown) {
+    std::vector<std::string> identifiers;
+    for (const auto& notification : shown)
+      identifiers.push_back(notification.request.identifier);
+    center.removeDeliveredNotifications(identifiers);
+  });
   VitalsFeatureManager::shared().appSettings = platform::Dictionary();
   PushAndInAppManager& push = PushAndInAppManager::shared();
   if (RegionSettingsManager::shared().currentCountryCode()) {

@@ -17,6 +17,8 @@ std::shared_ptr<MaintenanceView> MaintenanceView::create(platform::ui::Rect fram
   view->setFrame(frame);
   view->setBackgroundColor(platform::graphics::Color::clear());
   view->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  // Above every screen the window shows, also those presented after the page came.
+  view->layer()->zPosition = 1001;
   view->loadMaintenancePage();
   platform::DispatchQueue::main()->asyncAfter(
       1.0, [] { platform::ui::MessagePresenter::shared().hideAll(); });

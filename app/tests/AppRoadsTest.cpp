@@ -50,6 +50,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
@@ -1689,6 +1690,47 @@ TEST_F(AppRoadsTest, ATokenRenewalThatOutlivesItsUserLeavesTheNextUsersSessionAl
     EXPECT_TRUE(!token || standIn().userOfAccessToken(*token) == otherId)
         << entry.method << " " << entry.path << " went out in another user's name";
   }
+}
+
+// Medication reminders that rang for one user and were left in the notification list go with him
+// at sign-out: the next user on the phone is shown no count of them on his medication tab or on
+// the app icon, and the list holds none of them (with the first user's medicines in their texts).
+TEST_F(AppRoadsTest, RemindersLeftUnreadAtSignOutAreNotCountedForTheNextUser) {
+  const std::string first = "una.reminded@example.org";
+  const std::string other = "otto.next@example.org";
+  ASSERT_NO_FATAL_FAILURE(firstOfTwoCloudUsersSignedIn(first, other));
+  auto& center = platform::UserNotificationCenter::current();
+  for (const char* identifier :
+       {"medication_reminder_1", "medication_reminder_2", "bpReminder_3"}) {
+    platform::NotificationRequest request;
+    request.identifier = identifier;
+    request.title = "Time for Lisinopril 10 mg";
+    center.deliver(request);
+  }
+  auto medicationBadge = [] {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    auto index = tabs ? tabs->tabIndex("MedicationViewController") : std::nullopt;
+    return index ? tabs->viewControllers()[*index]->tabBarItem().badgeValue : std::nullopt;
+  };
+  // Back in the app, his tab counts the three.
+  auto& application = platform::ui::Application::shared();
+  application.resignActive();
+  application.enterBackground();
+  application.enterForeground();
+  application.becomeActive();
+  settleRunLoop(app(), 2);
+  ASSERT_EQ(medicationBadge(), std::optional<std::string>("3"));
+
+  signOutOnTheProfile(app());
+  settleRunLoop(app(), 5);
+  ASSERT_NO_FATAL_FAILURE(signInOnTheScreen(other));
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(medicationBadge(), std::nullopt) << "the next user has no reminder waiting";
+  EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+  std::vector<std::string> listed;
+  for (const auto& shown : center.deliveredNotifications())
+    listed.push_back(shown.request.identifier + ": " + shown.request.title);
+  EXPECT_EQ(listed, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -316,6 +316,33 @@ TEST_F(TabBarTabletRoadTest, TheSideMenuLeftAnyWayLeavesTheShownTabLitAndOpensAg
   EXPECT_EQ(slotsLookingSelected(*tabs_), std::vector<size_t>{kMoreSlot});
 }
 
+// The tablet turned while another tab than the dashboard is shown (the dashboard fades the bar
+// for the turn): after each turn the bar is drawn again and its tabs take the finger.
+TEST_F(TabBarTabletRoadTest, AfterATurnTheBarIsDrawnAndItsTabsTakeTheFinger) {
+  launchSignedIn("tabs.turn@example.org", "DE", "de-DE");
+  ASSERT_TRUE(app().tap(tabs_->tabItemView(1)));
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(topName(), "MyRemindersViewController");
+  const struct {
+    platform::ui::InterfaceOrientation orientation;
+    size_t tab;
+    const char* name;
+  } turns[] = {{platform::ui::InterfaceOrientation::landscapeLeft, 3, "landscape-left"},
+               {platform::ui::InterfaceOrientation::landscapeRight, 1, "landscape-right"},
+               {platform::ui::InterfaceOrientation::portrait, 3, "portrait"}};
+  for (const auto& turn : turns) {
+    SCOPED_TRACE(turn.name);
+    ASSERT_TRUE(app().turnDevice(turn.orientation)) << "the shown screen turns with the tablet";
+    settleRunLoop(app(), 1);
+    draw(std::string("turned-") + turn.name);
+    EXPECT_TRUE(blankTabs(*tabs_).empty());
+    ASSERT_TRUE(app().tap(tabs_->tabItemView(turn.tab))) << "the bar takes the finger";
+    settleRunLoop(app(), 1);
+    EXPECT_EQ(tabs_->selectedIndex(), turn.tab);
+    EXPECT_EQ(slotsLookingSelected(*tabs_), std::vector<size_t>{turn.tab});
+  }
+}
+
 // A right-to-left tile bar at a tablet's width: the first tile at the right, the bar filled to the
 // left edge.
 TEST_F(TabBarTabletRoadTest, TheArabicTileBarStartsAtTheRightEdgeAndFillsTheTabletsWidth) {

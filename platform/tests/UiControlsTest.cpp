@@ -83,6 +83,36 @@ TEST_F(UiControlsTest, SubviewOrderDecidesWhatIsOnTop) {
   EXPECT_EQ(root->view()->viewWithTag(7), b);
 }
 
+// A view of a higher z-position stays over its siblings, whatever is added, inserted or brought
+// to the front after it; among equal z-positions the order of the calls holds.
+TEST_F(UiControlsTest, AHigherZPositionStaysOnTopOfLaterSiblings) {
+  auto root = screen("root");
+  app.show(root);
+  auto cover = std::make_shared<Button>(Rect(0, 100, 100, 100));
+  cover->layer()->zPosition = 1001;
+  root->view()->addSubview(cover);
+  auto later = std::make_shared<Button>(Rect(0, 100, 100, 100));
+  auto inserted = std::make_shared<Button>(Rect(0, 100, 100, 100));
+  auto under = std::make_shared<Button>(Rect(0, 100, 100, 100));
+  root->view()->addSubview(later);
+  root->view()->insertSubviewAbove(inserted, cover.get());
+  root->view()->insertSubview(under, 0);
+  root->view()->bringSubviewToFront(later.get());
+  const std::vector<std::shared_ptr<View>> expected = {under, inserted, later, cover};
+  EXPECT_EQ(root->view()->subviews(), expected);
+  EXPECT_TRUE(app.tap(cover));
+  EXPECT_FALSE(app.tap(later));
+  // Sent to the back it still stands over the views of a lower z-position only.
+  auto higher = std::make_shared<Button>(Rect(0, 100, 100, 100));
+  higher->layer()->zPosition = 2000;
+  root->view()->addSubview(higher);
+  root->view()->sendSubviewToBack(higher.get());
+  EXPECT_EQ(root->view()->subviews().back(), higher);
+  root->view()->sendSubviewToBack(cover.get());
+  EXPECT_EQ(root->view()->subviews()[root->view()->subviews().size() - 2], cover);
+  EXPECT_TRUE(app.tap(higher));
+}
+
 TEST_F(UiControlsTest, AMirroringTransformMovesWhereTouchesLand) {
   auto root = screen("root");
   app.show(root);

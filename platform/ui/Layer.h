@@ -60,6 +60,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
   double shadowRadius = 3;
   Size shadowOffset{0, -3};
   bool masksToBounds = false;
+  // Stacking among the sibling views: a view stays above every sibling of a lower z-position,
+  // whatever is added or brought to the front later (the stand-in keeps the subviews in that
+  // order).
+  double zPosition = 0;
   double opacity = 1;
   bool hidden = false;
   std::shared_ptr<Layer> mask;

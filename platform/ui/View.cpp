@@ -292,6 +292,11 @@ void View::insertSubview(std::shared_ptr<View> view, size_t index) {
   // linked once it has one.
   pendingSubviewLinks_ = pendingSubviewLinks_ || view->superview_.expired();
   index = std::min(index, subviews_.size());
+  const double z = view->layer_->zPosition;
+  while (index > 0 && subviews_[index - 1]->layer_->zPosition > z)
+    --index;
+  while (index < subviews_.size() && subviews_[index]->layer_->zPosition < z)
+    ++index;
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
   needsLayout_ = true;
   view->didMoveToSuperview();
@@ -319,7 +324,10 @@ void View::bringSubviewToFront(const View* view) {
     return;
   auto keep = *it;
   subviews_.erase(it);
-  subviews_.push_back(std::move(keep));
+  auto at = subviews_.end();
+  while (at != subviews_.begin() && (*(at - 1))->layer_->zPosition > keep->layer_->zPosition)
+    --at;
+  subviews_.insert(at, std::move(keep));
 }
 
 void View::sendSubviewToBack(const View* view) {
@@ -329,7 +337,10 @@ void View::sendSubviewToBack(const View* view) {
     return;
   auto keep = *it;
   subviews_.erase(it);
-  subviews_.insert(subviews_.begin(), std::move(keep));
+  auto at = subviews_.begin();
+  while (at != subviews_.end() && (*at)->layer_->zPosition < keep->layer_->zPosition)
+    ++at;
+  subviews_.insert(at, std::move(keep));
 }
 
 void View::willRemoveSubview(View* view) {

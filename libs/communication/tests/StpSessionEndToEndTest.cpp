@@ -1,6 +1,7 @@
 // The standard-mode sessions end to end: the session over the device access object, its
 // standard-profile link device and the service drivers, against simulated devices on the
 // simulated radio, in virtual time.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ namespace velmo::testing::stp {
 namespace {
 
 using platform::bluetooth::BluetoothUUID;
+using ::testing::ElementsAre;
 namespace CP = platform::bluetooth::CharacteristicProperty;
 
 // A standard blood-pressure monitor: Blood Pressure, Current Time, Battery and Device

@@ -34,6 +34,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/SharedConstants.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
@@ -344,7 +345,7 @@ void showAutoSyncFailedPopUp(BaseViewController& screen,
   alert->configure(Utilities::formatted(localized("autosync_default_error_message"), {model->name}),
                    localized("def_ok"), "", CustomAlertButtons::positiveOnly,
                    platform::ui::imageNamed(model->image), std::nullopt, "", false);
-  alert->messageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+  alert->messageLabel->setTextAlignment(themedviews::leadingTextAlignment());
   alert->titleMessageLabel->setText(localized("device_selection_device_pairing"));
   alert->delegate = alertDelegateOf(screen);
   showAlertThroughPresenter(alert);
@@ -436,7 +437,7 @@ void showSyncFailure(BaseViewController& screen,
     alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly, picture,
                      std::nullopt, title, false);
   }
-  alert->messageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+  alert->messageLabel->setTextAlignment(themedviews::leadingTextAlignment());
   alert->delegate = alertDelegateOf(screen);
   alert->data = names;
   alert->retryDeviceLocalName = retryDeviceLocalName;

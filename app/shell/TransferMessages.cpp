@@ -249,6 +249,8 @@ void dataTransferNotifyUserSync(BaseViewController& screen,
 
   std::vector<std::string> names, general, telehealth, pairing;
   std::vector<std::shared_ptr<PairDeviceModel>> unmatched, autoFailed;
+  // The local names of the devices in autoFailed, in the same order.
+  std::vector<std::string> autoFailedNames;
   for (const auto& [localName, result] : *results) {
     const TransferDeviceKind kind = classify(localName);
     const std::string text = result ? result->toString() : std::string();
@@ -266,8 +268,10 @@ void dataTransferNotifyUserSync(BaseViewController& screen,
         if (text == kAuthenticationRefused || text == kPairingRemoved ||
             text == kNoPairingInformation)
           unmatched.push_back(kind.model);
-        if (result->errorCode() == kAutoSyncGivenUpCode)
+        if (result->errorCode() == kAutoSyncGivenUpCode) {
           autoFailed.push_back(kind.model);
+          autoFailedNames.push_back(localName);
+        }
       }
       general.push_back(kind.model->displayName);
     }
@@ -278,9 +282,10 @@ void dataTransferNotifyUserSync(BaseViewController& screen,
     recoverLostPairing(screen, names.front(), unmatched.front());
     return;
   }
-  if (autoFailed.size() == 1 && !names.empty()) {
-    if (auto model = ConnectedDeviceManager::shared().pairDeviceModel(names.front())) {
-      showAutoSyncFailedPopUp(screen, model, names.front());
+  // The pop-up names the device the transfer gave up on, wherever the result lists it.
+  if (autoFailed.size() == 1) {
+    if (auto model = ConnectedDeviceManager::shared().pairDeviceModel(autoFailedNames.front())) {
+      showAutoSyncFailedPopUp(screen, model, autoFailedNames.front());
       return;
     }
   }

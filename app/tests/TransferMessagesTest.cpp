@@ -420,6 +420,37 @@ TEST_F(TransferMessagesTest, AnAutomaticTransferGivenUpShowsItsPopUpOnce) {
       (Dictionary{{"other", Value(true)}}));
 }
 
+// An automatic transfer of several devices that gave up on one of them names that device, behind
+// whichever devices the result lists first, and clears only that device's pending pop-up.
+TEST_F(TransferMessagesTest, TheGivenUpPopUpNamesTheDeviceThatFailed) {
+  struct Case {
+    const char* name;
+    Dictionary errors;
+  };
+  const std::vector<Case> cases = {
+      {"failed device first", {{kScale, failure(6131)}, {kMonitor, Value::null()}}},
+      {"failed device second", {{kMonitor, Value::null()}, {kScale, failure(6131)}}},
+      {"behind another failure",
+       {{kTwin, failure(0x000000020000000F)}, {kMonitor, Value::null()}, {kScale, failure(6131)}}},
+  };
+  for (const auto& [name, errors] : cases) {
+    SCOPED_TRACE(name);
+    platform::UserDefaults::standard()->setObject(
+        Value(Dictionary{{kMonitor, Value(true)}, {kScale, Value(true)}, {kTwin, Value(true)}}),
+        "showAutoSyncFailedPopUpForDevices");
+    postResult(errors, true);
+    auto shown = alert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->messageLabel->text(),
+              Utilities::formatted(localized("autosync_default_error_message"), {"S1"}));
+    EXPECT_EQ(
+        platform::UserDefaults::standard()->dictionaryForKey("showAutoSyncFailedPopUpForDevices"),
+        (Dictionary{{kMonitor, Value(true)}, {kTwin, Value(true)}}));
+    platform::ui::MessagePresenter::shared().hideAll();
+    harness_->settle();
+  }
+}
+
 TEST_F(TransferMessagesTest, SuccessMessages) {
   store(kLetterMonitor, {1});
   store(kMonitor, {2});

@@ -249,8 +249,8 @@ void dataTransferNotifyUserSync(BaseViewController& screen,
 
   std::vector<std::string> names, general, telehealth, pairing;
   std::vector<std::shared_ptr<PairDeviceModel>> unmatched, autoFailed;
-  // The local names of the devices in autoFailed, in the same order.
-  std::vector<std::string> autoFailedNames;
+  // The local names of the devices in unmatched and autoFailed, in the same order.
+  std::vector<std::string> unmatchedNames, autoFailedNames;
   for (const auto& [localName, result] : *results) {
     const TransferDeviceKind kind = classify(localName);
     const std::string text = result ? result->toString() : std::string();
@@ -266,8 +266,10 @@ void dataTransferNotifyUserSync(BaseViewController& screen,
         if (text == kAuthenticationRefused || text == kRegistrationRefused)
           pairing.push_back(kind.model->displayName);
         if (text == kAuthenticationRefused || text == kPairingRemoved ||
-            text == kNoPairingInformation)
+            text == kNoPairingInformation) {
           unmatched.push_back(kind.model);
+          unmatchedNames.push_back(localName);
+        }
         if (result->errorCode() == kAutoSyncGivenUpCode) {
           autoFailed.push_back(kind.model);
           autoFailedNames.push_back(localName);
@@ -278,8 +280,9 @@ void dataTransferNotifyUserSync(BaseViewController& screen,
   }
 
   const platform::Value autoSync = userInfo->get("autoSync");
+  // The recovery unpairs the device that lost its pairing, wherever the result lists it.
   if (unmatched.size() == 1 && autoSync.isBool() && !autoSync.boolValue()) {
-    recoverLostPairing(screen, names.front(), unmatched.front());
+    recoverLostPairing(screen, unmatchedNames.front(), unmatched.front());
     return;
   }
   // The pop-up names the device the transfer gave up on, wherever the result lists it.

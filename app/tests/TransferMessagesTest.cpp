@@ -14,6 +14,7 @@
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQNotifications.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/mydevices/ConnectedDevicesViewModel.h"
 #include "devices/mydevices/DeviceRepairViewModel.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -374,6 +375,36 @@ TEST_F(TransferMessagesTest, AManualTransferThatLostThePairingUnpairsAndOpensThe
   EXPECT_EQ(record->isActive(), 1);
   EXPECT_EQ(platform::UserDefaults::standard()->arrayForKey("pairingUnmatchedErrorDevices"),
             platform::Array{});
+}
+
+// A manual transfer of several devices in which one lost its pairing unpairs that device, behind
+// whichever devices the result lists first, and leaves the others paired.
+TEST_F(TransferMessagesTest, TheLostPairingRecoveryActsOnTheDeviceThatLostIt) {
+  store(kMonitor, {1});
+  store(kScale, {1});
+  platform::UserDefaults::standard()->setObject(
+      Value(platform::Array{Value(kMonitor), Value(kScale)}), "pairingUnmatchedErrorDevices");
+  postResult({{kMonitor, Value::null()}, {kScale, failure(0x0000000200000016)}}, false);
+  harness_->advance(1);
+
+  auto presented =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(harness_->presented());
+  ASSERT_TRUE(presented);
+  auto recovery = std::dynamic_pointer_cast<vantaline::PairingAuthorizationErrorViewController>(
+      presented->topViewController());
+  ASSERT_TRUE(recovery && recovery->selectedDeviceModel);
+  EXPECT_EQ(recovery->selectedDeviceModel->displayName, "Scale");
+  ASSERT_TRUE(screen_->connectedDeviceViewModel);
+  ASSERT_TRUE(screen_->connectedDeviceViewModel->device);
+  EXPECT_EQ(screen_->connectedDeviceViewModel->device->deviceLocalName(),
+            vantaline::ConnectedDevice::lowercasedLocalName(kScale))
+      << "the device unpaired";
+  EXPECT_EQ(platform::UserDefaults::standard()->arrayForKey("pairingUnmatchedErrorDevices"),
+            platform::Array{Value(kMonitor)});
+  database_->refresh();
+  auto monitor = vantaline::ConnectedDevice::device(kMonitor, true, *database_);
+  ASSERT_TRUE(monitor) << "the monitor that transferred stays paired";
+  EXPECT_EQ(monitor->isActive(), 1);
 }
 
 TEST_F(TransferMessagesTest, ADatabaseThatDoesNotOpenCountsAsNoRecord) {

@@ -384,7 +384,9 @@ TEST_F(TransferMessagesTest, TheLostPairingRecoveryActsOnTheDeviceThatLostIt) {
   store(kScale, {1});
   platform::UserDefaults::standard()->setObject(
       Value(platform::Array{Value(kMonitor), Value(kScale)}), "pairingUnmatchedErrorDevices");
-  postResult({{kMonitor, Value::null()}, {kScale, failure(0x0000000200000016)}}, false);
+  // The monitor was out of reach; the scale had removed its pairing.
+  postResult({{kMonitor, failure(0x000000020000000F)}, {kScale, failure(0x0000000200000016)}},
+             false);
   harness_->advance(1);
 
   auto presented =
@@ -403,7 +405,7 @@ TEST_F(TransferMessagesTest, TheLostPairingRecoveryActsOnTheDeviceThatLostIt) {
             platform::Array{Value(kMonitor)});
   database_->refresh();
   auto monitor = vantaline::ConnectedDevice::device(kMonitor, true, *database_);
-  ASSERT_TRUE(monitor) << "the monitor that transferred stays paired";
+  ASSERT_TRUE(monitor) << "the monitor out of reach stays paired";
   EXPECT_EQ(monitor->isActive(), 1);
 }
 

@@ -137,9 +137,8 @@ class TransferResultRoadTest : public ::testing::Test {
     Dictionary errors;
     for (const auto& [name, code] : failures)
       errors.set(name, Value(velmo::ErrorInfo::make(code)));
-    const Value userInfo(Dictionary{{"data", Value(Dictionary{})},
-                                    {"autoSync", Value(autoSync)},
-                                    {"error", Value(errors)}});
+    const Value userInfo(Dictionary{
+        {"data", Value(Dictionary{})}, {"autoSync", Value(autoSync)}, {"error", Value(errors)}});
     std::thread worker([&] {
       platform::NotificationCenter::defaultCenter().post("dataTransferNotifyUserAction",
                                                          Value(true), userInfo);
@@ -217,8 +216,8 @@ TEST_F(TransferResultRoadTest, InArabicTheSyncFailureLinesStartAtTheRight) {
   app().advance(0.5);
   alert->layoutIfNeeded();
   auto& label = *alert->messageLabel;
-  EXPECT_EQ(label.text().substr(0, 3), localized("device_model_sync_error_multiple_device_message")
-                                           .substr(0, 3))
+  EXPECT_EQ(label.text().substr(0, 3),
+            localized("device_model_sync_error_multiple_device_message").substr(0, 3))
       << "the Arabic sentence";
   const auto drawn = label.drawnTextRect();
   EXPECT_NEAR(drawn.maxX(), label.bounds().maxX(), 2) << label.text();

@@ -34,6 +34,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/SharedConstants.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
@@ -248,6 +249,8 @@ void dataTransferNotifyUserSync(BaseViewController& screen,
 
   std::vector<std::string> names, general, telehealth, pairing;
   std::vector<std::shared_ptr<PairDeviceModel>> unmatched, autoFailed;
+  // The local names of the devices in unmatched and autoFailed, in the same order.
+  std::vector<std::string> unmatchedNames, autoFailedNames;
   for (const auto& [localName, result] : *results) {
     const TransferDeviceKind kind = classify(localName);
     const std::string text = result ? result->toString() : std::string();
@@ -263,23 +266,29 @@ void dataTransferNotifyUserSync(BaseViewController& screen,
         if (text == kAuthenticationRefused || text == kRegistrationRefused)
           pairing.push_back(kind.model->displayName);
         if (text == kAuthenticationRefused || text == kPairingRemoved ||
-            text == kNoPairingInformation)
+            text == kNoPairingInformation) {
           unmatched.push_back(kind.model);
-        if (result->errorCode() == kAutoSyncGivenUpCode)
+          unmatchedNames.push_back(localName);
+        }
+        if (result->errorCode() == kAutoSyncGivenUpCode) {
           autoFailed.push_back(kind.model);
+          autoFailedNames.push_back(localName);
+        }
       }
       general.push_back(kind.model->displayName);
     }
   }
 
   const platform::Value autoSync = userInfo->get("autoSync");
+  // The recovery unpairs the device that lost its pairing, wherever the result lists it.
   if (unmatched.size() == 1 && autoSync.isBool() && !autoSync.boolValue()) {
-    recoverLostPairing(screen, names.front(), unmatched.front());
+    recoverLostPairing(screen, unmatchedNames.front(), unmatched.front());
     return;
   }
-  if (autoFailed.size() == 1 && !names.empty()) {
-    if (auto model = ConnectedDeviceManager::shared().pairDeviceModel(names.front())) {
-      showAutoSyncFailedPopUp(screen, model, names.front());
+  // The pop-up names the device the transfer gave up on, wherever the result lists it.
+  if (autoFailed.size() == 1) {
+    if (auto model = ConnectedDeviceManager::shared().pairDeviceModel(autoFailedNames.front())) {
+      showAutoSyncFailedPopUp(screen, model, autoFailedNames.front());
       return;
     }
   }
@@ -344,7 +353,7 @@ void showAutoSyncFailedPopUp(BaseViewController& screen,
   alert->configure(Utilities::formatted(localized("autosync_default_error_message"), {model->name}),
                    localized("def_ok"), "", CustomAlertButtons::positiveOnly,
                    platform::ui::imageNamed(model->image), std::nullopt, "", false);
-  alert->messageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+  alert->messageLabel->setTextAlignment(themedviews::leadingTextAlignment());
   alert->titleMessageLabel->setText(localized("device_selection_device_pairing"));
   alert->delegate = alertDelegateOf(screen);
   showAlertThroughPresenter(alert);
@@ -436,7 +445,7 @@ void showSyncFailure(BaseViewController& screen,
     alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly, picture,
                      std::nullopt, title, false);
   }
-  alert->messageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+  alert->messageLabel->setTextAlignment(themedviews::leadingTextAlignment());
   alert->delegate = alertDelegateOf(screen);
   alert->data = names;
   alert->retryDeviceLocalName = retryDeviceLocalName;

@@ -1,7 +1,8 @@
 // The side menu and the edit-menu screen in the app harness, on a notched and a small phone: the
 // grid's rows and insets, the cells' separators and badge, choosing an entry and closing on the
 // background; the edit list, edit mode, saving and cancelling. The open menu and the edit list
-// in edit mode are drawn to build/app/gallery/SideMenu-<profile>.png and EditMenu-<profile>.png.
+// in edit mode are drawn to build/app/gallery/SideMenu-<profile>.png and EditMenu-<profile>.png,
+// the Arabic edit list to EditMenu-ar-<profile>.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "tabs/MenuViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/TabBarTestSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/Localization.h"
@@ -550,6 +552,61 @@ TEST_P(EditMenuTest, SixItemsShowFourRowsAndSavingAMoveStoresTheOrder) {
   app().advance(0.5);
   EXPECT_EQ(tabs->rebuilt, 1);
   EXPECT_EQ(tabs->lastIndexSelectedBeforeMenu, 0u);
+}
+
+// In edit mode each row's drag handle stands at the row's trailing end, clear of the row's picture
+// and title: at the right in English and German, at the left in Arabic, where the row reads from
+// the right and its picture stands at the right end.
+TEST_P(EditMenuTest, TheDragHandlesStandClearOfTheRowsInEveryLanguage) {
+  useEntries({"DASHBOARD", "MYREMINDERS", "MEDICATION", "HISTORY", "HEART_EDUCATION", "EditMenu"});
+  for (const char* language : {"en-US", "de-DE", "ar"}) {
+    SCOPED_TRACE(language);
+    const bool arabic = std::string(language) == "ar";
+    speakArabic(arabic);
+    if (!arabic)
+      RegionSettingsManager::shared().setAppLanguage(language);
+    auto tabs = showTabBar();
+    auto screen = showEditMenu(tabs);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().tap(screen->rightButton()));
+    app().settle();
+    ASSERT_EQ(screen->tableView->numberOfRowsInSection(0), 4);
+    for (int row = 0; row < 4; ++row) {
+      SCOPED_TRACE(row);
+      auto cell = std::dynamic_pointer_cast<EditMenuTableCell>(
+          screen->tableView->cellForRow(IndexPath{0, row}));
+      ASSERT_TRUE(cell);
+      cell->layoutIfNeeded();
+      std::shared_ptr<platform::ui::View> handle;
+      for (const auto& subview : cell->subviews())
+        if (subview->className() == "TableViewCellReorderControl")
+          handle = subview;
+      ASSERT_TRUE(handle) << "a row shows its drag handle in edit mode";
+      const auto grip = handle->frame();
+      const auto bounds = cell->bounds();
+      if (arabic)
+        EXPECT_DOUBLE_EQ(grip.minX(), bounds.minX());
+      else
+        EXPECT_DOUBLE_EQ(grip.maxX(), bounds.maxX());
+      for (const auto& shown :
+           {std::static_pointer_cast<platform::ui::View>(cell->cellImageView),
+            std::static_pointer_cast<platform::ui::View>(cell->cellTitleLabel)}) {
+        const auto at = shown->convertRectTo(shown->bounds(), cell.get());
+        EXPECT_TRUE(at.intersection(grip).isEmpty()) << shown->className() << " under the handle";
+      }
+      const auto text =
+          cell->cellTitleLabel->convertRectTo(cell->cellTitleLabel->drawnTextRect(), cell.get());
+      EXPECT_TRUE(text.intersection(grip).isEmpty()) << cell->cellTitleLabel->text();
+    }
+    if (arabic) {
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      EXPECT_TRUE(
+          platform::ui::snapshot(folder / (std::string("EditMenu-ar-") + GetParam() + ".png")));
+    }
+  }
+  speakArabic(false);
+  RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 // The right button is set in the bar's type, as Cancel beside it is, and stands whole on the

@@ -1,7 +1,8 @@
 // The main tab bar and the dashboard's tile bar on the app as `vantaline` starts it (web-service
 // stand-in on loopback, simulated radio, virtual clock), for a signed-in user: the item that looks
 // selected and the "More" slot's picture, in a region whose extra tabs are listed under the
-// platform's "More" and in one with the side menu; the tile bar's frames on an Arabic tablet.
+// platform's "More" and in one with the side menu; the tile bar's frames and the edit menu's drag
+// handles on an Arabic tablet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,10 +40,12 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tabs/EditMenuViewController.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "tests/TabBarTestSupport.h"
+#include "ui/BarButtons.h"
 #include "ui/Localization.h"
 
 namespace apptest::tabbarroad {
@@ -345,6 +348,60 @@ TEST_F(TabBarTabletRoadTest, AfterATurnTheBarIsDrawnAndItsTabsTakeTheFinger) {
 
 // A right-to-left tile bar at a tablet's width: the first tile at the right, the bar filled to the
 // left edge.
+// An Arabic user on a tablet opens the edit menu from the side menu and taps Edit: each row's drag
+// handle stands at the row's left end, the row's trailing end in Arabic, clear of the picture and
+// the title at its right.
+TEST_F(TabBarTabletRoadTest, TheArabicEditMenusDragHandlesStandClearOfTheRows) {
+  launchSignedIn("tabs.edit@example.org", "DE", "ar");
+  ASSERT_TRUE(tabs_->moreMenuButton);
+  const auto& entries = tabs_->menuItems();
+  auto entry = std::find_if(entries.begin(), entries.end(),
+                            [](const vantaline::Menu& e) { return e.id == "EditMenu"; });
+  ASSERT_NE(entry, entries.end()) << "the side menu lists the edit menu";
+  auto opened = app().tapAt(tabs_->moreMenuButton, {10, 10});
+  ASSERT_TRUE(opened) << opened.error().description();
+  settleRunLoop(app());
+  auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(
+      vantaline::AppDelegate::current()->window()->topViewController());
+  ASSERT_TRUE(menu) << "the side menu is open";
+  std::shared_ptr<platform::ui::View> cell;
+  for (const auto& shown : menu->menuCollectionView->visibleCells())
+    if (auto item = std::dynamic_pointer_cast<vantaline::MenuCollectionViewCell>(shown))
+      if (item->menuLabel && item->menuLabel->text() == localized(entry->name))
+        cell = item;
+  ASSERT_TRUE(cell) << localized(entry->name);
+  ASSERT_TRUE(app().tap(cell));
+  settleRunLoop(app(), 1);
+  auto screen = std::dynamic_pointer_cast<vantaline::EditMenuViewController>(topScreen());
+  ASSERT_TRUE(screen) << topName();
+  ASSERT_TRUE(app().tap(screen->rightButton()));
+  settleRunLoop(app(), 1);
+  const int rows = screen->tableView->numberOfRowsInSection(0);
+  ASSERT_GE(rows, 2);
+  for (int row = 0; row < rows; ++row) {
+    SCOPED_TRACE(row);
+    auto shown = std::dynamic_pointer_cast<vantaline::EditMenuTableCell>(
+        screen->tableView->cellForRow(platform::ui::IndexPath{0, row}));
+    ASSERT_TRUE(shown);
+    shown->layoutIfNeeded();
+    std::shared_ptr<platform::ui::View> handle;
+    for (const auto& subview : shown->subviews())
+      if (subview->className() == "TableViewCellReorderControl")
+        handle = subview;
+    ASSERT_TRUE(handle) << "the row shows its drag handle";
+    const auto grip = handle->frame();
+    EXPECT_DOUBLE_EQ(grip.minX(), 0);
+    const auto picture =
+        shown->cellImageView->convertRectTo(shown->cellImageView->bounds(), shown.get());
+    const auto title =
+        shown->cellTitleLabel->convertRectTo(shown->cellTitleLabel->drawnTextRect(), shown.get());
+    EXPECT_TRUE(picture.intersection(grip).isEmpty()) << "the picture under the handle";
+    EXPECT_TRUE(title.intersection(grip).isEmpty()) << shown->cellTitleLabel->text();
+    EXPECT_GT(picture.minX(), title.maxX()) << "the picture leads at the right";
+  }
+  draw("edit-menu-ar-tablet");
+}
+
 TEST_F(TabBarTabletRoadTest, TheArabicTileBarStartsAtTheRightEdgeAndFillsTheTabletsWidth) {
   launchSignedIn("tabs.tiles@example.org", "DE", "ar", true);
   auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(topScreen());

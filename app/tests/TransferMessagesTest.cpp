@@ -2,7 +2,8 @@
 // into the recovery screen, the automatic-transfer pop-up, the pairing-failure and sync-failure
 // alerts and the success pop-ups; the end of an automatic transfer that lost the pairing; the
 // health-app pop-up. On the signed-in user's database, with a catalogue set by the test and the
-// shipped string tables. The sync-failure alert is drawn to build/app/gallery/SyncFailure.png.
+// shipped string tables; the failure pop-ups' lines in English, German and Arabic. The sync-failure
+// alert is drawn to build/app/gallery/SyncFailure.png and SyncFailure-ar.png.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQNotifications.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/mydevices/ConnectedDevicesViewModel.h"
 #include "devices/mydevices/DeviceRepairViewModel.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -41,6 +43,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/AppTestSupport.h"
 #include "tests/DataTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -123,6 +126,37 @@ std::string pairingFailureText(const std::string& names) {
 
 Value failure(int64_t code) {
   return Value(velmo::ErrorInfo::make(code));
+}
+
+// The lines a label draws, as the picture of the label shows them: for each band of rows with
+// ink (dark, opaque pixels), its leftmost and rightmost inked column in points. Bands a few
+// points wide are the dots and tails of letters standing clear of their line, not lines.
+std::vector<std::pair<double, double>> inkedLines(platform::ui::Label& label) {
+  std::vector<std::pair<double, double>> lines;
+  auto picture = platform::ui::snapshotImage(label, 2);
+  if (!picture)
+    return lines;
+  const double scale = picture->scale();
+  std::optional<std::pair<int, int>> band;
+  for (int y = 0; y <= picture->pixelHeight(); ++y) {
+    std::optional<std::pair<int, int>> row;
+    for (int x = 0; y < picture->pixelHeight() && x < picture->pixelWidth(); ++x) {
+      auto pixel = picture->pixel(x, y);
+      if (!pixel || pixel->alpha < 128 || pixel->red + pixel->green + pixel->blue > 300)
+        continue;
+      row = row ? std::pair{row->first, x} : std::pair{x, x};
+    }
+    if (row) {
+      band = band
+                 ? std::pair{std::min(band->first, row->first), std::max(band->second, row->second)}
+                 : *row;
+    } else if (band) {
+      if ((band->second + 1 - band->first) / scale > 10)
+        lines.emplace_back(band->first / scale, (band->second + 1) / scale);
+      band.reset();
+    }
+  }
+  return lines;
 }
 
 class TransferMessagesTest : public DataTest {
@@ -343,6 +377,38 @@ TEST_F(TransferMessagesTest, AManualTransferThatLostThePairingUnpairsAndOpensThe
             platform::Array{});
 }
 
+// A manual transfer of several devices in which one lost its pairing unpairs that device, behind
+// whichever devices the result lists first, and leaves the others paired.
+TEST_F(TransferMessagesTest, TheLostPairingRecoveryActsOnTheDeviceThatLostIt) {
+  store(kMonitor, {1});
+  store(kScale, {1});
+  platform::UserDefaults::standard()->setObject(
+      Value(platform::Array{Value(kMonitor), Value(kScale)}), "pairingUnmatchedErrorDevices");
+  // The monitor was out of reach; the scale had removed its pairing.
+  postResult({{kMonitor, failure(0x000000020000000F)}, {kScale, failure(0x0000000200000016)}},
+             false);
+  harness_->advance(1);
+
+  auto presented =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(harness_->presented());
+  ASSERT_TRUE(presented);
+  auto recovery = std::dynamic_pointer_cast<vantaline::PairingAuthorizationErrorViewController>(
+      presented->topViewController());
+  ASSERT_TRUE(recovery && recovery->selectedDeviceModel);
+  EXPECT_EQ(recovery->selectedDeviceModel->displayName, "Scale");
+  ASSERT_TRUE(screen_->connectedDeviceViewModel);
+  ASSERT_TRUE(screen_->connectedDeviceViewModel->device);
+  EXPECT_EQ(screen_->connectedDeviceViewModel->device->deviceLocalName(),
+            vantaline::ConnectedDevice::lowercasedLocalName(kScale))
+      << "the device unpaired";
+  EXPECT_EQ(platform::UserDefaults::standard()->arrayForKey("pairingUnmatchedErrorDevices"),
+            platform::Array{Value(kMonitor)});
+  database_->refresh();
+  auto monitor = vantaline::ConnectedDevice::device(kMonitor, true, *database_);
+  ASSERT_TRUE(monitor) << "the monitor out of reach stays paired";
+  EXPECT_EQ(monitor->isActive(), 1);
+}
+
 TEST_F(TransferMessagesTest, ADatabaseThatDoesNotOpenCountsAsNoRecord) {
   store(kMonitor, {2});
   // A database whose folder cannot be made: a file stands in its place.
@@ -385,6 +451,37 @@ TEST_F(TransferMessagesTest, AnAutomaticTransferGivenUpShowsItsPopUpOnce) {
   EXPECT_EQ(
       platform::UserDefaults::standard()->dictionaryForKey("showAutoSyncFailedPopUpForDevices"),
       (Dictionary{{"other", Value(true)}}));
+}
+
+// An automatic transfer of several devices that gave up on one of them names that device, behind
+// whichever devices the result lists first, and clears only that device's pending pop-up.
+TEST_F(TransferMessagesTest, TheGivenUpPopUpNamesTheDeviceThatFailed) {
+  struct Case {
+    const char* name;
+    Dictionary errors;
+  };
+  const std::vector<Case> cases = {
+      {"failed device first", {{kScale, failure(6131)}, {kMonitor, Value::null()}}},
+      {"failed device second", {{kMonitor, Value::null()}, {kScale, failure(6131)}}},
+      {"behind another failure",
+       {{kTwin, failure(0x000000020000000F)}, {kMonitor, Value::null()}, {kScale, failure(6131)}}},
+  };
+  for (const auto& [name, errors] : cases) {
+    SCOPED_TRACE(name);
+    platform::UserDefaults::standard()->setObject(
+        Value(Dictionary{{kMonitor, Value(true)}, {kScale, Value(true)}, {kTwin, Value(true)}}),
+        "showAutoSyncFailedPopUpForDevices");
+    postResult(errors, true);
+    auto shown = alert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->messageLabel->text(),
+              Utilities::formatted(localized("autosync_default_error_message"), {"S1"}));
+    EXPECT_EQ(
+        platform::UserDefaults::standard()->dictionaryForKey("showAutoSyncFailedPopUpForDevices"),
+        (Dictionary{{kMonitor, Value(true)}, {kTwin, Value(true)}}));
+    platform::ui::MessagePresenter::shared().hideAll();
+    harness_->settle();
+  }
 }
 
 TEST_F(TransferMessagesTest, SuccessMessages) {
@@ -540,6 +637,59 @@ TEST_F(TransferMessagesTest, AScreenThatGoesAwayLeavesNoRegistration) {
        {"dataTransferNotifyUserAction", "dataTransferStopAction", "healthAppDataTransferEndAction",
         "NSExtensionHostDidBecomeActiveNotification"})
     EXPECT_FALSE(center.isObserving(address, name)) << name;
+}
+
+// The failure pop-ups' several lines start where the language starts a line: every line at the
+// left in English and German, every line at the right in Arabic, the short last line included.
+TEST_F(TransferMessagesTest, FailurePopUpLinesStartOnTheLanguagesLeadingSide) {
+  struct Case {
+    const char* name;
+    Dictionary errors;
+    bool autoSync;
+  };
+  const std::vector<Case> cases = {
+      {"watch and scale",
+       {{kWatch, failure(0x000000020000000F)}, {kScale, failure(0x000000020000000F)}},
+       false},
+      {"automatic transfer given up", {{kScale, failure(6131)}}, true},
+  };
+  for (const char* language : {"en-US", "de-DE", "ar"}) {
+    const bool arabic = std::string(language) == "ar";
+    speakArabic(arabic);
+    if (!arabic)
+      vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    for (const auto& [name, errors, autoSync] : cases) {
+      SCOPED_TRACE(std::string(language) + ", " + name);
+      postResult(errors, autoSync);
+      auto shown = alert();
+      ASSERT_TRUE(shown);
+      harness_->advance(0.5);
+      shown->layoutIfNeeded();
+      const auto lines = inkedLines(*shown->messageLabel);
+      ASSERT_GE(lines.size(), 3u) << shown->messageLabel->text();
+      double left = lines.front().first, right = lines.front().second;
+      for (const auto& [from, to] : lines) {
+        left = std::min(left, from);
+        right = std::max(right, to);
+      }
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (arabic)
+          EXPECT_GE(lines[i].second, right - 4)
+              << "line " << i << " of " << shown->messageLabel->text();
+        else
+          EXPECT_LE(lines[i].first, left + 4)
+              << "line " << i << " of " << shown->messageLabel->text();
+      }
+      if (arabic && std::string(name) == "watch and scale") {
+        auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::ui::snapshot(folder / "SyncFailure-ar.png"));
+      }
+      platform::ui::MessagePresenter::shared().hideAll();
+      harness_->settle();
+    }
+  }
+  speakArabic(false);
 }
 
 TEST_F(TransferMessagesTest, SyncFailureGallery) {

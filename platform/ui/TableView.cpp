@@ -200,8 +200,11 @@ void TableView::updateReorderControl(TableViewCell& cell, IndexPath ip) {
     control->setBackgroundColor(Color::clear());
     cell.addSubview(control);
   }
+  // At the row's trailing edge: the right, or the left in a right-to-left layout.
   const Rect b = cell.bounds();
-  control->setFrame(Rect(b.size.width - TableViewCellReorderControl::width, 0,
+  const bool rightToLeft =
+      cell.effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
+  control->setFrame(Rect(rightToLeft ? 0 : b.size.width - TableViewCellReorderControl::width, 0,
                          TableViewCellReorderControl::width, b.size.height));
 }
 

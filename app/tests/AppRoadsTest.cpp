@@ -19,6 +19,7 @@
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
 #include "account/TellUsAboutYourSelfViewController.h"
+#include "analytics/AnalyticsClient.h"
 #include "analytics/PushAndInAppManager.h"
 #include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
@@ -574,6 +575,37 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
     EXPECT_FALSE(vantaline::isTutorialOverlayShown());
     platform::ui::Application::shared().setDelegate(nullptr);
   }
+}
+
+// A user of São Paulo born on a day whose midnight the clocks skipped there (31 January 1965)
+// signs in: the analytics user properties carry the age group of the age the profile's date of
+// birth gives (58 on the harness's day in November 2023).
+TEST_F(AppRoadsTest, ABirthdayWhoseMidnightTheClocksSkippedStillGivesTheAgeGroup) {
+  struct ZoneReset {
+    ~ZoneReset() { platform::TimeZone::setDefault(std::nullopt); }
+  } reset;
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/Sao_Paulo"));
+  const std::string email = "lia.born@example.org";
+  standIn().addUser(email, kRoadPassword);
+  standIn().updateProfile(email, {{"country", Value("US")},
+                                  {"dateOfBirth", Value("19650131")},
+                                  {"goals", Dictionary{{"steps", Value("8000")}}}});
+  standIn().storeRecords(email, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000200ab")},
+                                     {"uuid", Value("U-" + email)},
+                                     {"app", Value("TDM")}}});
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  signInThroughTheStartedApp(email, kRoadPassword);
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  auto profile = vantaline::UserProfile::fetch(email);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->dateOfBirth(), "19650131");
+  EXPECT_EQ(vantaline::UserProfileManager::userAge(), std::optional<int64_t>(58));
+  const Dictionary people = vantaline::AnalyticsClient::shared().peopleProperties();
+  EXPECT_EQ(people["Account_Country"], Value("US"));
+  EXPECT_EQ(people["User_Age_Group"], Value("C"));
 }
 
 // The tutorial marks go with the user's data: after the account is deleted, a new account made on

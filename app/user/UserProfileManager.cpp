@@ -35,6 +35,7 @@ constexpr const char* kUploadPendingKey = "profilePictureUploadPending";
 
 void UserProfileManager::deleteProfilePicture() {
   (void)platform::files::remove(platform::Sandbox::documents() / "ProfilePic.png");
+  (void)platform::files::remove(platform::Sandbox::documents() / "ProfilePicTemp.png");
   setProfilePictureUploadPending(false);
 }
 

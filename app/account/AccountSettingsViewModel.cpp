@@ -80,6 +80,8 @@ std::shared_ptr<AccountSettingsViewModel> AccountSettingsViewModel::makeFromStor
   model->cloudOptinStatus = cloudUser && cloudUser->isEnabled();
   model->initialCloudOptStatus = model->cloudOptinStatus;
   model->optInAnalytics = profile->optInAnalytics();
+  model->initialNameText = model->nameText;
+  model->initialOptInStatus = model->optInStatus;
   return model;
 }
 
@@ -203,8 +205,19 @@ void AccountSettingsViewModel::saveAccountSettings(AnswerCompletion completion) 
   auto self = shared_from_this();
   ProfileOperation::uploadProfile(
       [self](platform::Dictionary& body) {
-        body.set("name", self->nameText);
-        body.set("optIn", self->optInStatus);
+        // The body holds the cloud's copy: another phone's change of a field left alone here
+        // stays.
+        if (self->nameText != self->initialNameText)
+          body.set("name", self->nameText);
+        bool optIn = self->optInStatus;
+        if (optIn == self->initialOptInStatus) {
+          const platform::Value copy = body["optIn"];
+          if (copy.isBool())
+            optIn = copy.boolValue();
+          else if (copy.isNumber())
+            optIn = copy.longLongValue() != 0;
+        }
+        body.set("optIn", optIn);
         body.set("country", self->countryCode);
         body.set("cloudOpt", static_cast<int64_t>(self->cloudOptinStatus ? 1 : 0));
         body.set("optInAnalytics", self->optInAnalytics);
@@ -245,12 +258,14 @@ void AccountSettingsViewModel::saveProfileLocally() {
   if (!profile)
     return;
   UserProfile copy(profile->detachedCopy());
-  copy.setName(nameText);
+  if (nameText != initialNameText)
+    copy.setName(nameText);
   copy.setProfilePicture(profilePicUrl);
   copy.setCountry(countryCode);
   copy.setState(state.value_or(""));
   if (!isConsentPlatformActive()) {
-    copy.setOptIn(optInStatus);
+    if (optInStatus != initialOptInStatus)
+      copy.setOptIn(optInStatus);
     copy.setCloudOpt(cloudOptinStatus);
     copy.setOptInAnalytics(optInAnalytics);
   }

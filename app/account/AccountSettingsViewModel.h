@@ -51,6 +51,10 @@ class AccountSettingsViewModel : public std::enable_shared_from_this<AccountSett
   bool profilePicEdited = false;
   // The cloud choice when the model was filled; cleared after every accepted save.
   bool initialCloudOptStatus = false;
+  // The name and the marketing opt-in when the model was filled: a save writes each only when the
+  // user changed it here, so a change made meanwhile on another phone is not written back.
+  std::string initialNameText;
+  bool initialOptInStatus = false;
   // Set by the screen before a save that switches the user to non-cloud; cleared by its answer.
   bool setCloudToNonCloud = false;
   // The language chosen on the screen ("en-US").

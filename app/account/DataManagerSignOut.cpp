@@ -65,6 +65,9 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
   }
 
   LogManager::rollLogFile();
+  // The user's picture is his: it would be shown to, and sent as the picture of, whoever signs in
+  // next on this phone.
+  UserProfileManager::shared().deleteProfilePicture();
   Utilities::removeAllFiles("standardReport");
   // The report history keeps its downloads of standard reports under this spelling; on a file
   // system that tells letter case apart it is a folder of its own.

@@ -311,12 +311,16 @@ ritmova::KVQPDFMetadata EKGConnectivityManager::pdfMetadata(
   if (!record->isGuestUser()) {
     metadata.patientFirstName = profile->name();
     if (!profile->dateOfBirth().empty()) {
+      // A calendar day, read and written in GMT, which skips no midnight: also a birthday whose
+      // midnight the phone's zone skipped is named.
       platform::DateFormatter reader;
       reader.setLocale(platform::Locale("en_US_POSIX"));
+      reader.setTimeZone(platform::TimeZone::gmt());
       reader.setDateFormat("yyyyMMdd");
       auto birth = reader.date(profile->dateOfBirth());
       platform::DateFormatter writer;
       writer.setLocale(platform::Locale(appLocalizedLanguage()));
+      writer.setTimeZone(platform::TimeZone::gmt());
       writer.setDateFormat("MM/dd/yyyy");
       metadata.patientDateOfBirth = birth ? writer.string(*birth) : std::string();
       if (auto age = UserProfileManager::userAge())

@@ -323,6 +323,69 @@ TEST_F(AccountSettingsScreenTest, SaveStoresLocallyOrSendsTheEditedProfile) {
   }
 }
 
+// The user's other phone changes the account's name or marketing opt-in while the settings are
+// open on this one; this phone then saves what its user changed. What the other phone changed
+// stays unless this user changed it too, in the request, at the service and in the stored profile.
+TEST_F(AccountSettingsScreenTest, AChangeFromTheOtherPhoneStaysUnlessThisUserMadeHisOwn) {
+  struct OtherPhoneCase {
+    const char* name;
+    Dictionary otherPhone;
+    const char* typed;  // appended to the name shown; none: the name is left alone
+    bool tickHere;
+    const char* savedName;
+    bool savedOptIn;
+  };
+  const std::vector<OtherPhoneCase> cases{
+      {"renamed there, opt-in ticked here",
+       {{"name", Value("Ada King")}},
+       nullptr,
+       true,
+       "Ada King",
+       true},
+      {"renamed there and here",
+       {{"name", Value("Ada King")}},
+       " Lovelace",
+       true,
+       "Ada Lovelace",
+       true},
+      {"opted in there, renamed here",
+       {{"optIn", Value(int64_t{1})}},
+       " Lovelace",
+       false,
+       "Ada Lovelace",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    signIn({""});
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    standIn().updateProfile(kSettingsEmail, c.otherPhone);
+    if (c.typed) {
+      ASSERT_TRUE(app().type(screen->nameTextField, c.typed));
+    }
+    if (c.tickHere) {
+      ASSERT_TRUE(app().tap(screen->optInBtn));
+    }
+    settle();
+    ASSERT_TRUE(tapSave());
+
+    const auto bodies = settingsSaves();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies.front()["name"].stringValue(), c.savedName);
+    EXPECT_EQ(bodies.front()["optIn"], Value(c.savedOptIn));
+    const Dictionary atService = standIn().profile(kSettingsEmail);
+    EXPECT_EQ(atService.get("name").stringValue(), c.savedName);
+    auto stored = storedProfile();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name(), c.savedName);
+    EXPECT_EQ(stored->optIn(), c.savedOptIn);
+    platform::ui::MessagePresenter::shared().hideAll();
+    TearDown();
+  }
+}
+
 TEST_F(AccountSettingsScreenTest, RowsFollowConsentPlatformAndFullOfflineAccounts) {
   struct RowsCase {
     const char* name;

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "account/AccountSettingsViewController.h"
+#include "account/AccountSettingsViewModel.h"
 #include "account/EmailVerificationViewController.h"
 #include "account/PasswordResetViewController.h"
 #include "account/ProfileViewController.h"
@@ -19,6 +22,7 @@
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
 #include "account/TellUsAboutYourSelfViewController.h"
+#include "analytics/AnalyticsClient.h"
 #include "analytics/PushAndInAppManager.h"
 #include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
@@ -48,6 +52,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/BitmapContext.h"
 #include "platform/health/HealthStore.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -575,6 +580,37 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
     EXPECT_FALSE(vantaline::isTutorialOverlayShown());
     platform::ui::Application::shared().setDelegate(nullptr);
   }
+}
+
+// A user of São Paulo born on a day whose midnight the clocks skipped there (31 January 1965)
+// signs in: the analytics user properties carry the age group of the age the profile's date of
+// birth gives (58 on the harness's day in November 2023).
+TEST_F(AppRoadsTest, ABirthdayWhoseMidnightTheClocksSkippedStillGivesTheAgeGroup) {
+  struct ZoneReset {
+    ~ZoneReset() { platform::TimeZone::setDefault(std::nullopt); }
+  } reset;
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/Sao_Paulo"));
+  const std::string email = "lia.born@example.org";
+  standIn().addUser(email, kRoadPassword);
+  standIn().updateProfile(email, {{"country", Value("US")},
+                                  {"dateOfBirth", Value("19650131")},
+                                  {"goals", Dictionary{{"steps", Value("8000")}}}});
+  standIn().storeRecords(email, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000200ab")},
+                                     {"uuid", Value("U-" + email)},
+                                     {"app", Value("TDM")}}});
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  signInThroughTheStartedApp(email, kRoadPassword);
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  auto profile = vantaline::UserProfile::fetch(email);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->dateOfBirth(), "19650131");
+  EXPECT_EQ(vantaline::UserProfileManager::userAge(), std::optional<int64_t>(58));
+  const Dictionary people = vantaline::AnalyticsClient::shared().peopleProperties();
+  EXPECT_EQ(people["Account_Country"], Value("US"));
+  EXPECT_EQ(people["User_Age_Group"], Value("C"));
 }
 
 // The tutorial marks go with the user's data: after the account is deleted, a new account made on
@@ -1516,6 +1552,75 @@ TEST_F(AppRoadsTest, ACloudDeletionLeftPendingByOneUserDeletesOnlyHisData) {
   EXPECT_EQ(deletions(), 1);
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isDeleteCloudDataAPICallRequired"));
   EXPECT_EQ(standIn().records(other, "/v2/sync/bp").size(), 1u);
+}
+
+// The first user's picture came down with his profile; he signs out and another user signs in
+// whose own picture does not come down (its address answers nothing). Nothing of the first
+// user's picture stays on the phone: the second user's account settings do not show it, and his
+// Save posts no picture to his account.
+TEST_F(AppRoadsTest, AUsersPictureGoesWithHimWhenAnotherUserSignsIn) {
+  const std::string first = "pam.picture@example.org";
+  const std::string other = "olaf.other@example.org";
+  auto painter = platform::graphics::BitmapContext::create({12, 12}, 1);
+  ASSERT_TRUE(painter);
+  (*painter)->setFillColor(platform::graphics::Color::rgba(0.85, 0.62, 0.48, 1));
+  (*painter)->fillRect({0, 0, 12, 12});
+  auto photo = (*painter)->image().pngData();
+  ASSERT_TRUE(photo);
+  standIn().setPicture("/pictures/pam.png", std::string(photo->begin(), photo->end()));
+  const std::map<std::string, std::string> pictures{
+      {first, standIn().pictureURL("/pictures/pam.png")},
+      {other, standIn().pictureURL("/pictures/olaf-never-stored.png")}};
+  for (const auto& [email, picture] : pictures) {
+    standIn().addUser(email, kRoadPassword);
+    standIn().updateProfile(email, {{"country", Value("US")},
+                                    {"cloudOpt", Value(int64_t{1})},
+                                    {"profilePicture", Value(picture)},
+                                    {"goals", Dictionary{{"steps", Value("8000")}}}});
+    standIn().storeRecords(
+        email, "/user-device",
+        {Dictionary{{"deviceLocalName", Value("nodarvix_00000200a" + email.substr(0, 1))},
+                    {"uuid", Value("U-" + email)},
+                    {"app", Value("TDM")}}});
+  }
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  signInThroughTheStartedApp(first, kRoadPassword);
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  const auto picturePath =
+      platform::Sandbox::documents() / vantaline::AccountSettingsViewModel::kProfilePicFileName;
+  ASSERT_TRUE(std::filesystem::exists(picturePath)) << "his picture came down with his profile";
+
+  signOutOnTheProfile(app());
+  signInOnTheScreen(other);
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  EXPECT_FALSE(std::filesystem::exists(picturePath)) << "the first user's picture stayed";
+  EXPECT_FALSE(vantaline::AccountSettingsViewModel::loadStoredProfilePicture());
+
+  // The second user edits his name in the account settings and saves.
+  auto tabs = vantaline::dashboardTabBarRoot();
+  auto stack =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(stack);
+  auto settings =
+      platform::ui::Storyboard::named("Profile")
+          ->instantiate<vantaline::AccountSettingsViewController>("AccountSettingsViewController");
+  ASSERT_TRUE(settings);
+  stack->pushViewController(settings, false);
+  settleRunLoop(app(), 2);
+  const auto shown = settings->profilePicImageView->image();
+  EXPECT_TRUE(!shown || shown->pixelWidth() != 12) << "the first user's picture is shown";
+  standIn().clearJournal();
+  ASSERT_TRUE(app().type(settings->nameTextField, "Olaf"));
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  settleRunLoop(app(), 10);
+  for (const auto& entry : standIn().journal())
+    EXPECT_FALSE(entry.method == "POST" && entry.path == "/user/profile-image")
+        << "a picture was posted to the second user's account";
+  EXPECT_EQ(standIn().profile(other).get("profilePicture"), Value(pictures.at(other)));
+  EXPECT_EQ(standIn().profile(first).get("profilePicture"), Value(pictures.at(first)));
 }
 
 // A user's reading waits for upload (the web service refused it) when he signs out past the

@@ -5,12 +5,14 @@
 
 #include "RitmovaKitLite.h"
 #include "data/EKGRecord.h"
+#include "data/UserProfile.h"
 #include "ecg/EKGConnectivityManager.h"
 #include "ecg/EKGDataManager.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Screen.h"
 #include "screen/EKGBaseViewController.h"
@@ -19,6 +21,7 @@
 #include "tests/EcgTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {
@@ -194,6 +197,34 @@ TEST_F(EKGDataManagerTest, TheReportNotesCarryThePairedReading) {
     ASSERT_TRUE(controller);
     ASSERT_TRUE(controller->pdfConfig()->metadata());
     EXPECT_EQ(controller->pdfConfig()->metadata()->notes, std::optional<std::string>(expected));
+  }
+}
+
+// The report names the user's date of birth and age as the profile holds them, wherever the
+// phone is: also for a day whose midnight the clocks skipped there (Brazil moved its clocks
+// forward at midnight on 21 October 1990). The harness's day is 14 November 2023.
+TEST_F(EKGDataManagerTest, TheReportNamesTheBirthdayAndAgeWhereverThePhoneIs) {
+  struct ZoneReset {
+    ~ZoneReset() { platform::TimeZone::setDefault(std::nullopt); }
+  } reset;
+  auto screen = std::make_shared<vantaline::EKGBaseViewController>();
+  for (const char* zone : {"America/New_York", "America/Sao_Paulo", "Asia/Tokyo"}) {
+    SCOPED_TRACE(zone);
+    platform::TimeZone::setDefault(platform::TimeZone::create(zone));
+    auto stored = vantaline::UserProfile::fetch(vantaline::UserProfileManager::currentUserEmail());
+    ASSERT_TRUE(stored);
+    vantaline::UserProfile profile(stored->detachedCopy());
+    profile.setName("Lia");
+    profile.setDateOfBirth("19901021");
+    storeRecord(profile);
+    screen->generatePDFReport(recording("birthday"), vantaline::EKGPairedReading{120, 80}, false);
+    auto controller = screen->pdfController();
+    ASSERT_TRUE(controller);
+    auto metadata = controller->pdfConfig()->metadata();
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ(metadata->patientFirstName, std::optional<std::string>("Lia"));
+    EXPECT_EQ(metadata->patientDateOfBirth, std::optional<std::string>("10/21/1990"));
+    EXPECT_EQ(metadata->patientAge, std::optional<std::string>("33yrs"));
   }
 }
 

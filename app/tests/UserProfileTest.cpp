@@ -7,7 +7,10 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "data/UserAppSettings.h"
 #include "data/UserGoals.h"
@@ -23,6 +26,8 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "region/RegionSettings.h"
@@ -260,6 +265,57 @@ TEST_F(UserProfileTest, TheMeasurementDayStartsAtTheMorningStart) {
   auto [laterStart, laterEnd] = UserProfileManager::currentDayBounds();
   EXPECT_EQ(laterStart, at(5, 30, 0, 0));
   EXPECT_EQ(laterEnd, at(5, 29, 59, 1));
+}
+
+// The age counts the whole years of the user's local calendar: one less on the day before the
+// birthday than on it, wherever the phone is, also for a day whose midnight the clocks skipped
+// there (Brazil moved its clocks forward at midnight on 21 October 1990).
+TEST_F(UserProfileTest, TheAgeCountsWholeYearsOfTheLocalDay) {
+  struct AgeCase {
+    const char* zone;
+    const char* dateOfBirth;
+    int year, month, day, hour;  // the wall time in that zone
+    std::optional<int64_t> age;
+  };
+  const std::vector<AgeCase> cases{
+      {"America/New_York", "19800502", 2023, 5, 1, 23, 42},
+      {"America/New_York", "19800502", 2023, 5, 2, 0, 43},
+      // 22:00 on 1 May in New York is already 2 May in UTC; 05:00 on 2 May in Tokyo is still
+      // 1 May there.
+      {"America/New_York", "19800502", 2023, 5, 1, 22, 42},
+      {"Asia/Tokyo", "19800502", 2023, 5, 2, 5, 43},
+      {"America/Sao_Paulo", "19901021", 2023, 10, 20, 12, 32},
+      {"America/Sao_Paulo", "19901021", 2023, 10, 21, 12, 33},
+      {"America/Sao_Paulo", "19901021", 2023, 11, 12, 9, 33},
+      // Outside leap years the calendar counts 28 February as the anniversary of 29 February.
+      {"Europe/Berlin", "19920229", 2023, 2, 27, 23, 30},
+      {"Europe/Berlin", "19920229", 2023, 2, 28, 0, 31},
+      {"Europe/Berlin", "19920229", 2024, 2, 29, 0, 32},
+      {"Europe/Berlin", "", 2023, 3, 1, 12, std::nullopt},
+      {"Europe/Berlin", "1992-02-29", 2023, 3, 1, 12, std::nullopt},
+  };
+  struct ZoneReset {
+    ~ZoneReset() { platform::TimeZone::setDefault(std::nullopt); }
+  } reset;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.dateOfBirth);
+    auto zone = platform::TimeZone::create(c.zone);
+    ASSERT_TRUE(zone);
+    platform::TimeZone::setDefault(*zone);
+    platform::DateComponents wall;
+    wall.year = c.year;
+    wall.month = c.month;
+    wall.day = c.day;
+    wall.hour = c.hour;
+    auto now = platform::Calendar(*zone, platform::Locale("en_US_POSIX")).date(wall);
+    ASSERT_TRUE(now);
+    vclock().setWallTime(*now);
+    auto profile = stored(kEmail);
+    ASSERT_TRUE(profile);
+    profile->setDateOfBirth(c.dateOfBirth);
+    storeRecord(*profile);
+    EXPECT_EQ(UserProfileManager::userAge(), c.age);
+  }
 }
 
 TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSections) {

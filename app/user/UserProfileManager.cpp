@@ -14,6 +14,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -34,6 +35,7 @@ constexpr const char* kUploadPendingKey = "profilePictureUploadPending";
 
 void UserProfileManager::deleteProfilePicture() {
   (void)platform::files::remove(platform::Sandbox::documents() / "ProfilePic.png");
+  (void)platform::files::remove(platform::Sandbox::documents() / "ProfilePicTemp.png");
   setProfilePictureUploadPending(false);
 }
 
@@ -100,16 +102,25 @@ std::optional<int64_t> UserProfileManager::userAge() {
   auto profile = currentuser::currentUserProfile();
   if (!profile || profile->dateOfBirth().empty())
     return std::nullopt;
+  // Both ends are calendar days, counted in GMT, which skips no midnight: the birthday is a day
+  // whatever the clocks of the phone's zone did at its midnight, and today is the phone's local
+  // day.
+  const platform::TimeZone gmt = platform::TimeZone::gmt();
   platform::DateFormatter formatter;
   formatter.setLocale(platform::Locale("en_US_POSIX"));
+  formatter.setTimeZone(gmt);
   formatter.setDateFormat("yyyyMMdd");
   auto birth = formatter.date(profile->dateOfBirth());
   if (!birth)
     return std::nullopt;
-  auto years =
-      platform::Calendar::current()
-          .dateComponents(platform::Calendar::Component::year, *birth, platform::Clock::now())
-          .year;
+  using Component = platform::Calendar::Component;
+  platform::DateComponents today = platform::Calendar::current().dateComponents(
+      {Component::year, Component::month, Component::day}, platform::Clock::now());
+  const platform::Calendar days(gmt, platform::Locale("en_US_POSIX"));
+  auto todayStart = days.date(today);
+  if (!todayStart)
+    return std::nullopt;
+  auto years = days.dateComponents(Component::year, *birth, *todayStart).year;
   if (!years)
     return std::nullopt;
   return *years;

@@ -54,7 +54,8 @@ struct ProfileSyncSnapshot {
 class UserProfileManager {
  public:
   static UserProfileManager& shared();
-  // Removes the profile picture (and its waiting upload); errors are ignored.
+  // Removes the profile picture, a picked one not yet saved and the picture's waiting upload;
+  // errors are ignored.
   void deleteProfilePicture();
   // A picture saved on the phone whose upload the service has not accepted yet (the user default
   // "profilePictureUploadPending"): the next synchronisation of the profile sends it again, and no

@@ -491,33 +491,5 @@ TEST_F(DashboardTransferTest, TheActionMethods) {
 #endif
 }
 
-// A monitor with automatic transfer whose record has no serial ID, which the library therefore
-// holds no pairing information for: it is registered with the library again once, and when that
-// does not take, its automatic transfer fails a minute apart and stops at the fifth failure like
-// any refused scan, instead of the library being registered again and every transfer restarted
-// every three seconds for as long as the app runs.
-TEST_F(DashboardTransferTest, ADeviceTheLibraryCannotRegisterIsRegisteredAgainOnlyOnce) {
-  vantaline::ConnectedDevice device;
-  device.setDeviceLocalName("blesmart_00000200a1b2");
-  device.setUuid("UUID-unserialled");
-  device.setName("VBP-200");
-  device.setModelName("VBP-200");
-  device.setApp("TDM");
-  device.setIsActive(1);
-  device.setAutoSync(1);
-  store(device);
-  log_->clear();
-  vantaline::ConnectedDeviceManager::shared().startAutoDataTransfer();
-  app().advance(600);
-
-  EXPECT_EQ(lines("Initialize with new Communication Library"), 1u);
-  EXPECT_EQ(lines("Start Transfer startScanReconnectZKM error for device"), 6u);
-  EXPECT_EQ(lines("Update autosync failure counter as 5 for device serialID ."), 1u);
-  auto counters = defaults().dictionaryForKey("autoSyncFailedCounterForDevices");
-  ASSERT_TRUE(counters);
-  EXPECT_EQ(counters->get("").integerValue(), 5);
-  EXPECT_TRUE(vantaline::ConnectedDeviceManager::shared().autoDataTransferConnectionList().empty());
-}
-
 }  // namespace
 }  // namespace apptest::dashboardtransfertest

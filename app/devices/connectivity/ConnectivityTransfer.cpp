@@ -1,9 +1,6 @@
 // ConnectivityManager: the transfer session of one registered device (find, connect, product
 // index, settings, readings, save, resume, write-back, report) and the transfer result
 // dictionaries.
-#include <set>
-#include <string>
-
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
@@ -17,7 +14,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/testing/Reset.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/VitalDataManager.h"
 #include "user/UserProfileManager.h"
@@ -43,24 +39,6 @@ int64_t sessionFailureCode(const std::shared_ptr<velmo::ErrorInfo>& error) {
   if (text == "0x0000000200000008")
     return ConnectivityManager::kRegistrationRefusedCode;
   return ConnectivityManager::kSessionFailedCode;
-}
-
-// The devices registered with the library again in this run because it held no pairing
-// information for them (main queue). A second such answer for one of them means the registration
-// did not take (a record without a serial ID): the transfer then fails as any refused scan does,
-// instead of registering and restarting every transfer again every few seconds.
-std::set<std::string>& devicesRegisteredAgain() {
-  static auto* devices = [] {
-    auto* made = new std::set<std::string>();
-    platform::testing::registerReset("vantaline.ConnectivityManager.registeredAgain",
-                                     [made] { made->clear(); });
-    return made;
-  }();
-  return *devices;
-}
-
-std::string registrationKey(const ConnectedDevice& device) {
-  return device.serialId() + "\n" + device.deviceLocalName();
 }
 
 platform::Error appError(int64_t code) {
@@ -268,7 +246,6 @@ void ConnectivityManager::prepareAndConnect(const ConnectedDevice& device,
       return;  // the record was deleted meanwhile
     }
   }
-  ct::devicesRegisteredAgain().erase(ct::registrationKey(device));
   isPPWDataReceived = false;
   auto model = ConnectedDeviceManager::shared().pairDeviceModel(device.deviceLocalName());
   if (model) {
@@ -690,8 +667,7 @@ void ConnectivityManager::onReconnectScanFailure(const ErrorInfoPtr& error,
   LogManager::addLog("", "Start Transfer startScanReconnectZKM error for device " + device.name() +
                              ":" + error->toString());
   auto delegate = transferDelegate.lock();
-  if (error->toString() == "0x0000000000000022" &&
-      ct::devicesRegisteredAgain().insert(ct::registrationKey(device)).second)
+  if (error->toString() == "0x0000000000000022")
     migrateCommunicationLibrary(device);
   else if (delegate)
     delegate->onTransferFailureWithError(ct::appError(kReconnectScanFailedCode));

@@ -474,13 +474,17 @@ void CloudDataManager::downloadProcessedMedicationReadings(int64_t from,
       });
 }
 
-void CloudDataManager::syncUserTags(ResponseCompletion completion) {
+namespace clouddownload {
+
+// One page of the user-tag synchronisation from the stored cursor; the days waiting for upload go
+// with the first page only. While an accepted answer names a further page, that page follows.
+void syncUserTagPage(bool firstPage, ResponseCompletion completion) {
   auto defaults = platform::UserDefaults::standard();
-  const double lastSyncTime =
-      clouddownload::numberOr0(defaults->objectForKey("userTagLastSyncTime"));
-  const double key = clouddownload::numberOr0(defaults->objectForKey("userTagNextPageKey"));
-  auto unsynced = UserDailyTags::fetchUnsynced();
-  std::vector<UserDailyTags> sent = unsynced.value_or(std::vector<UserDailyTags>());
+  const double lastSyncTime = numberOr0(defaults->objectForKey("userTagLastSyncTime"));
+  const double key = numberOr0(defaults->objectForKey("userTagNextPageKey"));
+  std::vector<UserDailyTags> sent;
+  if (firstPage)
+    sent = UserDailyTags::fetchUnsynced().value_or(std::vector<UserDailyTags>());
   platform::Array tags;
   for (const auto& day : sent)
     tags.push_back(platform::Value(day.toDictionary()));
@@ -488,17 +492,30 @@ void CloudDataManager::syncUserTags(ResponseCompletion completion) {
   payload.lastSyncTime = lastSyncTime;
   payload.nextPage = key;
   payload.tags = std::move(tags);
-  performProfileRequest(
+  CloudDataManager::performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::syncUserTag, std::move(payload)),
-      [sent = std::move(sent),
-       completion = std::move(completion)](const platform::Dictionary& response) {
+      [sent = std::move(sent), key,
+       completion = std::move(completion)](const platform::Dictionary& response) mutable {
         // Only the days sent, on success, and only those unchanged since they were read.
-        if (clouddownload::succeeded(response) && !sent.empty())
+        if (succeeded(response) && !sent.empty())
           UserProfileManager::markDailyTagsSynced(sent);
-        handleUserTagPage(response);
+        CloudDataManager::handleUserTagPage(response);
+        const platform::Value next = response.get("nextpaginationKey");
+        // A key that names no further page, or the page just read again, ends the run.
+        if (succeeded(response) && next.isNumber() && !next.isBool() && next.doubleValue() != 0 &&
+            next.doubleValue() != key) {
+          syncUserTagPage(false, std::move(completion));
+          return;
+        }
         if (completion)
           completion(response);
       });
+}
+
+}  // namespace clouddownload
+
+void CloudDataManager::syncUserTags(ResponseCompletion completion) {
+  clouddownload::syncUserTagPage(true, std::move(completion));
 }
 
 void CloudDataManager::handleUserTagPage(const platform::Dictionary& response) {

@@ -2,7 +2,10 @@
 // no cursor, each page is stored before its cursor, a failed page leaves the cursor at the page
 // before it and the next start asks for the failed page again; how page keys of each type lead
 // to the next request; the daily tags, marked only when sent and accepted and unchanged since.
+#include <map>
+
 #include "sync/SyncCursor.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/CloudSyncTestSupport.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 
@@ -184,6 +187,49 @@ TEST_F(CloudDownloadTest, DailyTagsAreMarkedOnlyWhenSentAcceptedAndUnchanged) {
   CloudDataManager::syncUserTags(accepted.completion());
   ASSERT_TRUE(runUntilAnswered(accepted));
   EXPECT_EQ(unsynced(), 0u);
+}
+
+// The daily tags another phone answered come down page by page in one run of the scheduler's
+// daily-tags job: none, one, exactly a page and a page and one more, each run going on from the
+// cursor the last one left.
+TEST_F(CloudDownloadTest, TheDailyTagsJobBringsEveryPageOfTheOtherPhonesDays) {
+  constexpr int64_t kFirstDay = 1'640'995'200'000;  // a midnight, UTC
+  struct Step {
+    const char* name;
+    int added;
+  };
+  const std::vector<Step> steps{{"none", 0}, {"one", 1}, {"a page", 100}, {"a page and one", 101}};
+  int total = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    vclock().runFor(1.0);  // the other phone answers after the last run
+    std::vector<Dictionary> days;
+    for (int i = total; i < total + step.added; ++i)
+      days.push_back(Dictionary{{"tagDate", Value(kFirstDay + int64_t{i} * 86'400'000)},
+                                {"tag", Dictionary{{"coffee", Value(i % 2 == 0)}}}});
+    if (!days.empty())
+      standIn().storeRecords(kEmail, "/sync/user-tag", days);
+    total += step.added;
+    vantaline::SynchronizationManager::shared().syncDailyTags();
+    auto queue = vantaline::SynchronizationManager::shared().profileOperationQueue;
+    ASSERT_TRUE(vclock().runUntil([&] { return queue->operationCount() == 0; }, 300.0));
+    database_->refresh();
+    auto held = vantaline::UserDailyTags::fetch(kFirstDay, kFirstDay + 400 * int64_t{86'400'000},
+                                                true, *database_)
+                    .value_or(std::vector<vantaline::UserDailyTags>());
+    std::map<int64_t, bool> coffee;
+    for (const auto& day : held)
+      for (const auto& tag : day.tags())
+        if (tag.key() == "coffee")
+          coffee[day.startDate()] = tag.value();
+    EXPECT_EQ(coffee.size(), static_cast<size_t>(total)) << "the days the other phone answered";
+    for (int i = 0; i < total; ++i) {
+      auto found = coffee.find(kFirstDay + int64_t{i} * 86'400'000);
+      ASSERT_NE(found, coffee.end()) << "day " << i;
+      EXPECT_EQ(found->second, i % 2 == 0) << "day " << i;
+    }
+    EXPECT_EQ(defaultsValue("userTagNextPageKey"), Value(0.0)) << "the feed was read to its end";
+  }
 }
 
 }  // namespace

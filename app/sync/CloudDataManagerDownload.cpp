@@ -230,26 +230,31 @@ void syncMedicationDetailsPage(const std::optional<std::string>& pageKey,
   payload.measurements = records;
   CloudDataManager::performVitalDataRequest(
       VitalDataRequestType(VitalDataRequestType::Case::syncUserMedication, std::move(payload)),
-      [records, completion = std::move(completion)](const platform::Dictionary& response) mutable {
+      [records, pageKey,
+       completion = std::move(completion)](const platform::Dictionary& response) mutable {
         if (!succeeded(response)) {
           if (completion)
             completion(response);
           return;
         }
         platform::DispatchQueue::global()->async(
-            [records, response, completion = std::move(completion)]() mutable {
+            [records, pageKey, response, completion = std::move(completion)]() mutable {
               CloudDataManager::handleCategoryPage(
                   response, VitalDataCategory::userMedication, records,
-                  [response, completion = std::move(completion)](bool stored) mutable {
+                  [pageKey, response, completion = std::move(completion)](bool stored) mutable {
+                    // The next page goes by its key, a number written as text as for the
+                    // intakes: without it the first page would come again, and again.
                     const platform::Value key = response.get("nextpaginationKey");
+                    std::optional<std::string> next;
+                    if (key.isNumber() && !key.isBool() && key.doubleValue() != 0)
+                      next = decimalDoubleText(key.doubleValue());
+                    else if (key.isString() && !key.asString()->empty())
+                      next = *key.asString();
                     const double nextTime = numberOr0(response.get("lastSyncedTime"));
-                    if (stored && key.isNumber() && !key.isBool() && key.doubleValue() != 0) {
-                      syncMedicationDetailsPage(std::nullopt, nextTime, std::move(completion));
-                    } else if (stored && key.isString() && !key.asString()->empty()) {
-                      syncMedicationDetailsPage(*key.asString(), nextTime, std::move(completion));
-                    } else {
+                    if (stored && next && next != pageKey)
+                      syncMedicationDetailsPage(next, nextTime, std::move(completion));
+                    else
                       answerOnMain(std::move(completion), response);
-                    }
                   });
             });
       });

@@ -3,7 +3,10 @@
 // before it and the next start asks for the failed page again; how page keys of each type lead
 // to the next request; the daily tags, marked only when sent and accepted and unchanged since.
 #include <map>
+#include <set>
 
+#include "medication/UserMedication.h"
+#include "platform/foundation/Json.h"
 #include "sync/SyncCursor.h"
 #include "sync/SynchronizationManager.h"
 #include "tests/CloudSyncTestSupport.h"
@@ -229,6 +232,50 @@ TEST_F(CloudDownloadTest, TheDailyTagsJobBringsEveryPageOfTheOtherPhonesDays) {
       EXPECT_EQ(found->second, i % 2 == 0) << "day " << i;
     }
     EXPECT_EQ(defaultsValue("userTagNextPageKey"), Value(0.0)) << "the feed was read to its end";
+  }
+}
+
+// The medicine schedules of another phone come down page by page, each page asked for by its
+// key once, until the last: a page, and a page and one more.
+TEST_F(CloudDownloadTest, TheMedicineSchedulesComeDownPageByPageToTheLast) {
+  struct Step {
+    const char* name;
+    int added;
+    size_t pages;
+  };
+  const std::vector<Step> steps{{"a page", 100, 1}, {"a page and one", 101, 2}};
+  int total = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    vclock().runFor(1.0);  // the other phone changes them after the last run
+    std::vector<Dictionary> schedules;
+    for (int i = total; i < total + step.added; ++i)
+      schedules.push_back(Dictionary{{"medicineId", Value("med-" + std::to_string(i))},
+                                     {"startDate", Value(int64_t{1'640'995'200'000} + i)},
+                                     {"medicineName", Value("Medicine " + std::to_string(i))}});
+    standIn().storeRecords(kEmail, "/sync/usermedication", schedules);
+    total += step.added;
+    standIn().clearJournal();
+    Completions done;
+    CloudDataManager::downloadMedicationDetails(done.completion());
+    ASSERT_TRUE(vclock().runUntil(
+        [&] { return done.count() >= 1 || standIn_->journal().size() > 10; }, 300.0));
+    ASSERT_EQ(done.count(), 1u) << "the download ended, after " << standIn_->journal().size()
+                                << " requests";
+    vclock().runFor(5.0);
+    EXPECT_EQ(done.count(), 1u) << "answered once";
+    std::vector<std::string> keys;
+    for (const auto& entry : standIn_->journal())
+      if (auto body = platform::Json::parse(entry.body))
+        keys.push_back(platform::Json::serialize((*body)["nextpaginationKey"]).value_or(""));
+    EXPECT_EQ(keys.size(), step.pages) << "each page once";
+    database_->refresh();
+    std::set<std::string> names;
+    for (const auto& schedule : database_->objects<vantaline::UserMedication>().toVector())
+      names.insert(schedule.medicineName());
+    EXPECT_EQ(names.size(), static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i)
+      EXPECT_TRUE(names.count("Medicine " + std::to_string(i))) << i;
   }
 }
 

@@ -259,19 +259,39 @@ void WebService::respondOffline(const RequestTypeProtocol& request,
 void WebService::fetchString(
     const std::string& urlString,
     std::function<void(std::optional<platform::Data>, std::optional<std::string>)> completion) {
+  fetch(urlString, false, std::move(completion));
+}
+
+void WebService::fetchFile(
+    const std::string& urlString,
+    std::function<void(std::optional<platform::Data>, std::optional<std::string>)> completion) {
+  fetch(urlString, true, std::move(completion));
+}
+
+void WebService::fetch(
+    const std::string& urlString,
+    bool successOnly,
+    std::function<void(std::optional<platform::Data>, std::optional<std::string>)> completion) {
   session_->setTimeoutInterval(webservice::kRequestTimeout);
   auto sent = session_->request(urlString, "GET");
   sent->validate(200, 499);
-  sent->response(platform::DispatchQueue::main(),
-                 [completion = std::move(completion)](const platform::net::DataResponse& response) {
-                   if (response.error) {
-                     std::string description = response.error->localizedDescription();
-                     platform::Log::write(platform::LogLevel::Debug, "[WebService]", description);
-                     completion(std::nullopt, description);
-                     return;
-                   }
-                   completion(response.response->body, std::nullopt);
-                 });
+  sent->response(platform::DispatchQueue::main(), [successOnly, completion = std::move(completion)](
+                                                      const platform::net::DataResponse& response) {
+    if (response.error) {
+      std::string description = response.error->localizedDescription();
+      platform::Log::write(platform::LogLevel::Debug, "[WebService]", description);
+      completion(std::nullopt, description);
+      return;
+    }
+    const int64_t status = response.response->statusCode;
+    if (successOnly && (status < 200 || status > 299)) {
+      std::string description = "The address answered with status " + std::to_string(status);
+      platform::Log::write(platform::LogLevel::Debug, "[WebService]", description);
+      completion(std::nullopt, description);
+      return;
+    }
+    completion(response.response->body, std::nullopt);
+  });
   sent->response(platform::DispatchQueue::main(), [](const platform::net::DataResponse& response) {
     checkMaintenance(response.response ? std::optional(response.response->statusCode)
                                        : std::nullopt);

@@ -154,6 +154,11 @@ class WebService : public RequestPerformer, public std::enable_shared_from_this<
   void fetchString(
       const std::string& urlString,
       std::function<void(std::optional<platform::Data>, std::optional<std::string>)> completion);
+  // The same GET for a file: only a body answered with a 2xx status is handed back; a refusal
+  // (an address that expired or names nothing) gives none and the status as the failure.
+  void fetchFile(
+      const std::string& urlString,
+      std::function<void(std::optional<platform::Data>, std::optional<std::string>)> completion);
 
   // A request to a full address without the interceptor (only the text members of `headers`
   // are sent). Unreachable network: {"success": false, "errorCode": "NO_INTERNET_CONNECTION"},
@@ -182,6 +187,12 @@ class WebService : public RequestPerformer, public std::enable_shared_from_this<
   // maintenance check runs on every response.
   void send(const std::shared_ptr<const RequestTypeProtocol>& request,
             std::function<void(const platform::net::DataResponse&)> handler);
+  // The plain GET of fetchString and fetchFile; with `successOnly` a body comes back only with a
+  // 2xx status.
+  void fetch(
+      const std::string& urlString,
+      bool successOnly,
+      std::function<void(std::optional<platform::Data>, std::optional<std::string>)> completion);
 
   std::shared_ptr<platform::net::HttpSession> session_;
   int retryCount_ = 0;

@@ -195,8 +195,9 @@ class CloudDataManager {
   static void downloadProcessedMedicationReadings(int64_t from,
                                                   int64_t to,
                                                   ResponseCompletion completion);
-  // Daily tags: uploads the unsynced days and stores the answer's days and cursor. Only the days
-  // sent are marked synced, on a successful answer, and only when unchanged since.
+  // Daily tags: uploads the unsynced days and stores the answer's days and cursor, then the
+  // pages that follow while an answer names one. Only the days sent are marked synced, on a
+  // successful answer, and only when unchanged since.
   static void syncUserTags(ResponseCompletion completion = {});
   // One page request of a kind's feed and the pages after it.
   static void downloadPage(VitalDataCategory category,

@@ -230,26 +230,31 @@ void syncMedicationDetailsPage(const std::optional<std::string>& pageKey,
   payload.measurements = records;
   CloudDataManager::performVitalDataRequest(
       VitalDataRequestType(VitalDataRequestType::Case::syncUserMedication, std::move(payload)),
-      [records, completion = std::move(completion)](const platform::Dictionary& response) mutable {
+      [records, pageKey,
+       completion = std::move(completion)](const platform::Dictionary& response) mutable {
         if (!succeeded(response)) {
           if (completion)
             completion(response);
           return;
         }
         platform::DispatchQueue::global()->async(
-            [records, response, completion = std::move(completion)]() mutable {
+            [records, pageKey, response, completion = std::move(completion)]() mutable {
               CloudDataManager::handleCategoryPage(
                   response, VitalDataCategory::userMedication, records,
-                  [response, completion = std::move(completion)](bool stored) mutable {
+                  [pageKey, response, completion = std::move(completion)](bool stored) mutable {
+                    // The next page goes by its key, a number written as text as for the
+                    // intakes: without it the first page would come again, and again.
                     const platform::Value key = response.get("nextpaginationKey");
+                    std::optional<std::string> next;
+                    if (key.isNumber() && !key.isBool() && key.doubleValue() != 0)
+                      next = decimalDoubleText(key.doubleValue());
+                    else if (key.isString() && !key.asString()->empty())
+                      next = *key.asString();
                     const double nextTime = numberOr0(response.get("lastSyncedTime"));
-                    if (stored && key.isNumber() && !key.isBool() && key.doubleValue() != 0) {
-                      syncMedicationDetailsPage(std::nullopt, nextTime, std::move(completion));
-                    } else if (stored && key.isString() && !key.asString()->empty()) {
-                      syncMedicationDetailsPage(*key.asString(), nextTime, std::move(completion));
-                    } else {
+                    if (stored && next && next != pageKey)
+                      syncMedicationDetailsPage(next, nextTime, std::move(completion));
+                    else
                       answerOnMain(std::move(completion), response);
-                    }
                   });
             });
       });
@@ -474,13 +479,17 @@ void CloudDataManager::downloadProcessedMedicationReadings(int64_t from,
       });
 }
 
-void CloudDataManager::syncUserTags(ResponseCompletion completion) {
+namespace clouddownload {
+
+// One page of the user-tag synchronisation from the stored cursor; the days waiting for upload go
+// with the first page only. While an accepted answer names a further page, that page follows.
+void syncUserTagPage(bool firstPage, ResponseCompletion completion) {
   auto defaults = platform::UserDefaults::standard();
-  const double lastSyncTime =
-      clouddownload::numberOr0(defaults->objectForKey("userTagLastSyncTime"));
-  const double key = clouddownload::numberOr0(defaults->objectForKey("userTagNextPageKey"));
-  auto unsynced = UserDailyTags::fetchUnsynced();
-  std::vector<UserDailyTags> sent = unsynced.value_or(std::vector<UserDailyTags>());
+  const double lastSyncTime = numberOr0(defaults->objectForKey("userTagLastSyncTime"));
+  const double key = numberOr0(defaults->objectForKey("userTagNextPageKey"));
+  std::vector<UserDailyTags> sent;
+  if (firstPage)
+    sent = UserDailyTags::fetchUnsynced().value_or(std::vector<UserDailyTags>());
   platform::Array tags;
   for (const auto& day : sent)
     tags.push_back(platform::Value(day.toDictionary()));
@@ -488,17 +497,30 @@ void CloudDataManager::syncUserTags(ResponseCompletion completion) {
   payload.lastSyncTime = lastSyncTime;
   payload.nextPage = key;
   payload.tags = std::move(tags);
-  performProfileRequest(
+  CloudDataManager::performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::syncUserTag, std::move(payload)),
-      [sent = std::move(sent),
-       completion = std::move(completion)](const platform::Dictionary& response) {
+      [sent = std::move(sent), key,
+       completion = std::move(completion)](const platform::Dictionary& response) mutable {
         // Only the days sent, on success, and only those unchanged since they were read.
-        if (clouddownload::succeeded(response) && !sent.empty())
+        if (succeeded(response) && !sent.empty())
           UserProfileManager::markDailyTagsSynced(sent);
-        handleUserTagPage(response);
+        CloudDataManager::handleUserTagPage(response);
+        const platform::Value next = response.get("nextpaginationKey");
+        // A key that names no further page, or the page just read again, ends the run.
+        if (succeeded(response) && next.isNumber() && !next.isBool() && next.doubleValue() != 0 &&
+            next.doubleValue() != key) {
+          syncUserTagPage(false, std::move(completion));
+          return;
+        }
         if (completion)
           completion(response);
       });
+}
+
+}  // namespace clouddownload
+
+void CloudDataManager::syncUserTags(ResponseCompletion completion) {
+  clouddownload::syncUserTagPage(true, std::move(completion));
 }
 
 void CloudDataManager::handleUserTagPage(const platform::Dictionary& response) {

@@ -17,7 +17,9 @@ void EKGFileDownloadOperation::main() {
     return;
   }
   auto webService = WebService::create();
-  webService->fetchString(
+  // A refused address (expired, or naming nothing) gives no file: its error page is not stored
+  // as the recording, and the recording asks for the file again when it is shown.
+  webService->fetchFile(
       *fileUrl, [op = self<EKGFileDownloadOperation>(), webService](
                     std::optional<platform::Data> content, std::optional<std::string>) {
         if (content) {

@@ -2,7 +2,13 @@
 // no cursor, each page is stored before its cursor, a failed page leaves the cursor at the page
 // before it and the next start asks for the failed page again; how page keys of each type lead
 // to the next request; the daily tags, marked only when sent and accepted and unchanged since.
+#include <map>
+#include <set>
+
+#include "medication/UserMedication.h"
+#include "platform/foundation/Json.h"
 #include "sync/SyncCursor.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/CloudSyncTestSupport.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 
@@ -184,6 +190,93 @@ TEST_F(CloudDownloadTest, DailyTagsAreMarkedOnlyWhenSentAcceptedAndUnchanged) {
   CloudDataManager::syncUserTags(accepted.completion());
   ASSERT_TRUE(runUntilAnswered(accepted));
   EXPECT_EQ(unsynced(), 0u);
+}
+
+// The daily tags another phone answered come down page by page in one run of the scheduler's
+// daily-tags job: none, one, exactly a page and a page and one more, each run going on from the
+// cursor the last one left.
+TEST_F(CloudDownloadTest, TheDailyTagsJobBringsEveryPageOfTheOtherPhonesDays) {
+  constexpr int64_t kFirstDay = 1'640'995'200'000;  // a midnight, UTC
+  struct Step {
+    const char* name;
+    int added;
+  };
+  const std::vector<Step> steps{{"none", 0}, {"one", 1}, {"a page", 100}, {"a page and one", 101}};
+  int total = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    vclock().runFor(1.0);  // the other phone answers after the last run
+    std::vector<Dictionary> days;
+    for (int i = total; i < total + step.added; ++i)
+      days.push_back(Dictionary{{"tagDate", Value(kFirstDay + int64_t{i} * 86'400'000)},
+                                {"tag", Dictionary{{"coffee", Value(i % 2 == 0)}}}});
+    if (!days.empty())
+      standIn().storeRecords(kEmail, "/sync/user-tag", days);
+    total += step.added;
+    vantaline::SynchronizationManager::shared().syncDailyTags();
+    auto queue = vantaline::SynchronizationManager::shared().profileOperationQueue;
+    ASSERT_TRUE(vclock().runUntil([&] { return queue->operationCount() == 0; }, 300.0));
+    database_->refresh();
+    auto held = vantaline::UserDailyTags::fetch(kFirstDay, kFirstDay + 400 * int64_t{86'400'000},
+                                                true, *database_)
+                    .value_or(std::vector<vantaline::UserDailyTags>());
+    std::map<int64_t, bool> coffee;
+    for (const auto& day : held)
+      for (const auto& tag : day.tags())
+        if (tag.key() == "coffee")
+          coffee[day.startDate()] = tag.value();
+    EXPECT_EQ(coffee.size(), static_cast<size_t>(total)) << "the days the other phone answered";
+    for (int i = 0; i < total; ++i) {
+      auto found = coffee.find(kFirstDay + int64_t{i} * 86'400'000);
+      ASSERT_NE(found, coffee.end()) << "day " << i;
+      EXPECT_EQ(found->second, i % 2 == 0) << "day " << i;
+    }
+    EXPECT_EQ(defaultsValue("userTagNextPageKey"), Value(0.0)) << "the feed was read to its end";
+  }
+}
+
+// The medicine schedules of another phone come down page by page, each page asked for by its
+// key once, until the last: a page, and a page and one more.
+TEST_F(CloudDownloadTest, TheMedicineSchedulesComeDownPageByPageToTheLast) {
+  struct Step {
+    const char* name;
+    int added;
+    size_t pages;
+  };
+  const std::vector<Step> steps{{"a page", 100, 1}, {"a page and one", 101, 2}};
+  int total = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    vclock().runFor(1.0);  // the other phone changes them after the last run
+    std::vector<Dictionary> schedules;
+    for (int i = total; i < total + step.added; ++i)
+      schedules.push_back(Dictionary{{"medicineId", Value("med-" + std::to_string(i))},
+                                     {"startDate", Value(int64_t{1'640'995'200'000} + i)},
+                                     {"medicineName", Value("Medicine " + std::to_string(i))}});
+    standIn().storeRecords(kEmail, "/sync/usermedication", schedules);
+    total += step.added;
+    standIn().clearJournal();
+    Completions done;
+    CloudDataManager::downloadMedicationDetails(done.completion());
+    ASSERT_TRUE(vclock().runUntil(
+        [&] { return done.count() >= 1 || standIn_->journal().size() > 10; }, 300.0));
+    ASSERT_EQ(done.count(), 1u) << "the download ended, after " << standIn_->journal().size()
+                                << " requests";
+    vclock().runFor(5.0);
+    EXPECT_EQ(done.count(), 1u) << "answered once";
+    std::vector<std::string> keys;
+    for (const auto& entry : standIn_->journal())
+      if (auto body = platform::Json::parse(entry.body))
+        keys.push_back(platform::Json::serialize((*body)["nextpaginationKey"]).value_or(""));
+    EXPECT_EQ(keys.size(), step.pages) << "each page once";
+    database_->refresh();
+    std::set<std::string> names;
+    for (const auto& schedule : database_->objects<vantaline::UserMedication>().toVector())
+      names.insert(schedule.medicineName());
+    EXPECT_EQ(names.size(), static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i)
+      EXPECT_TRUE(names.count("Medicine " + std::to_string(i))) << i;
+  }
 }
 
 }  // namespace

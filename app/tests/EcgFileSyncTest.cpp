@@ -192,7 +192,7 @@ TEST_F(EcgFileSyncTest, ADownloadedFileLandsInTheKitFolderAndTheRecordPointsAtIt
   }));
   const Dictionary record{
       {"uuid", "ecg-d"},
-      {"jkwFile", Dictionary{{"url", standIn().baseURL() + "/faq"}, {"key", "ecg-d.jkw"}}}};
+      {"jkwFile", Dictionary{{"url", standIn().maintenanceURL()}, {"key", "ecg-d.jkw"}}}};
   SynchronizationManager::shared().downloadOriginalFile(record);
   auto queue = SynchronizationManager::shared().ekgFileDownloadOperationQueue;
   ASSERT_TRUE(vclock().runUntil(
@@ -203,7 +203,7 @@ TEST_F(EcgFileSyncTest, ADownloadedFileLandsInTheKitFolderAndTheRecordPointsAtIt
   EXPECT_EQ(stored("ecg-d")->updatedTimestamp(), kEcgDay);
   auto text = platform::files::readText(path);
   ASSERT_TRUE(text);
-  EXPECT_FALSE(text->empty());  // the body the address answered
+  EXPECT_EQ(*text, R"({"underMaintenance":false})");  // the body the address answered
 
   // A name that leaves the folder, or no kit folder, writes nothing.
   vantaline::EKGDataManager::shared().saveDownloadedFile(
@@ -211,6 +211,44 @@ TEST_F(EcgFileSyncTest, ADownloadedFileLandsInTheKitFolderAndTheRecordPointsAtIt
       platform::Data::fromString("x"), EKGFileType::audioFile);
   EXPECT_FALSE(platform::files::exists(kitFolder_.parent_path() / "escape"));
   EXPECT_EQ(stored("ecg-d")->voiceNotes(), "");
+}
+
+// An address that answers with a refusal (expired, unknown, not allowed) gives no file: nothing is
+// written to the kit's folder and the record keeps no path, so the file is asked for again.
+TEST_F(EcgFileSyncTest, ARefusedFileAddressStoresNothing) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+  };
+  const std::vector<Case> cases{
+      {"expired", 403, "<Error><Code>AccessDenied</Code></Error>"},
+      {"unknown", 404, R"({"success":false,"errorCode":"NOT_FOUND"})"},
+      {"not allowed", 401, R"({"success":false,"errorCode":"INVALID_TOKEN"})"},
+      {"gone", 410, "gone"},
+  };
+  auto queue = SynchronizationManager::shared().ekgFileDownloadOperationQueue;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string uuid = std::string("ecg-refused-") + std::to_string(c.status);
+    storeRecording(uuid, 0, "");
+    standIn().addFault("/faq", sim::WebServiceStandIn::Fault::withStatus(c.status, c.body));
+    SynchronizationManager::shared().downloadOriginalFile(Dictionary{
+        {"uuid", uuid},
+        {"jkwFile", Dictionary{{"url", standIn().baseURL() + "/faq"}, {"key", uuid + ".jkw"}}}});
+    const auto refused = [&] {
+      for (const auto& entry : standIn().journal())
+        if (entry.path == "/faq" && entry.status == c.status)
+          return true;
+      return false;
+    };
+    ASSERT_TRUE(vclock().runUntil([&] { return queue->operationCount() == 0 && refused(); }, 60.0));
+    vclock().runFor(5.0);
+    auto held = stored(uuid);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->originalPath(), "");
+    EXPECT_FALSE(platform::files::exists(kitFolder_ / (uuid + ".jkw")));
+  }
 }
 
 TEST_F(EcgFileSyncTest, FilesAreUploadedOnlyForRecordingsTheCloudLacksFilesOf) {

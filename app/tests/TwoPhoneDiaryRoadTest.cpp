@@ -17,6 +17,7 @@
 #include "data/DiaryEntries.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
@@ -295,6 +296,37 @@ TEST_F(TwoPhoneDailyTagsRoadTest, TheDaysAnswersReachTheOtherPhoneAndAChangeWait
   ASSERT_EQ(days.size(), 2u);
   ASSERT_EQ(days[kToday].size(), 1u) << "one record a day";
   EXPECT_EQ(days[kToday][0].get("tag"), Value(mine));
+}
+
+// The other phone answered the day's questions on more days than one page of the web service
+// holds: the second phone's sign-in brings every day down with its answers, each page asked for
+// once.
+TEST_F(TwoPhoneDailyTagsRoadTest, EveryPageOfTheOtherPhonesDaysReachesTheSecondPhone) {
+  launch("US", true);
+  const auto keys = twoRoutines();
+  ASSERT_EQ(keys.size(), 2u);
+  constexpr int kDays = 250;  // two pages of 100 and a last one of 50
+  std::vector<Dictionary> days;
+  for (int i = 0; i < kDays; ++i)
+    days.push_back(Dictionary{{"tag", Value(Dictionary{{keys[0], Value(i % 3 == 0)}})},
+                              {"tagDate", Value(kToday - int64_t{i} * 86'400'000)}});
+  standIn_->storeRecords(kEmail, "/sync/user-tag", days);
+
+  startOnTheSecondPhone();
+  settleRunLoop(app(), 30);
+  for (int i = 0; i < kDays; ++i) {
+    auto held = storedDay(kToday - int64_t{i} * 86'400'000);
+    ASSERT_TRUE(held) << "the second phone holds day " << i;
+    EXPECT_EQ(held->toDictionary().get("tag"), Value(Dictionary{{keys[0], Value(i % 3 == 0)}}))
+        << "day " << i;
+  }
+  std::map<std::string, int> asked;
+  for (const auto& entry : standIn_->journal())
+    if (entry.path == "/sync/user-tag")
+      if (auto body = platform::Json::parse(entry.body))
+        ++asked[platform::Json::serialize((*body)["nextpaginationKey"]).value_or("")];
+  for (const auto& [key, times] : asked)
+    EXPECT_EQ(times, 1) << "the page of key " << key;
 }
 
 }  // namespace

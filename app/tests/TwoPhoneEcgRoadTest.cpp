@@ -508,6 +508,51 @@ TEST_F(TwoPhoneEcgRoadTest, ARecordingWithoutFilesInTheCloudChangedHereTakesTheO
   EXPECT_EQ(came->measurementDate(), twoPhoneEcgMeasured(0));
 }
 
+// The second phone signs in while the address of a recording's file is refused (it expired, and
+// the web service answers with its refusal page): the refusal is not kept as the recording, and
+// when the history shows the recording its file is asked for again and arrives as recorded.
+TEST_F(TwoPhoneEcgRoadTest, AFileAddressRefusedOnTheOtherPhoneIsAskedForAgainNotStored) {
+  launch("US", true);
+  record(0);
+  sync(vantaline::HTTPMethod::post);
+  auto recorded = storedTwoPhoneEcg(0);
+  ASSERT_TRUE(recorded && recorded->originalFile() && recorded->enhancedFile());
+  const TwoPhoneEcgFiles files = filesOf(*recorded);
+
+  startOnANewPhone(kNow + 3600);
+  const std::string refusal =
+      "<?xml version=\"1.0\"?><Error><Code>AccessDenied</Code>"
+      "<Message>Request has expired</Message></Error>";
+  standIn_->addFault("/files/" + twoPhoneEcgUuid(0) + "-jkwFile",
+                     sim::WebServiceStandIn::Fault::withStatus(403, refusal));
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 30);
+  const std::string refusedPath = "/files/" + twoPhoneEcgUuid(0) + "-jkwFile";
+  bool refused = false;
+  for (const auto& entry : standIn_->journal())
+    refused = refused || (entry.path == refusedPath && entry.status == 403);
+  ASSERT_TRUE(refused) << "the phone asked for the file and was refused";
+  auto held = storedTwoPhoneEcg(0);
+  ASSERT_TRUE(held) << "the recording came down";
+  // No file, or (asked for again when the dashboard showed it) the file as recorded.
+  EXPECT_TRUE(held->originalPath().empty() ||
+              twoPhoneEcgBytes(held->originalPath()) == files.original)
+      << "the file at " << held->originalPath() << " holds "
+      << twoPhoneEcgBytes(held->originalPath());
+  EXPECT_TRUE(twoPhoneEcgBytes(held->enhancedPath()) == files.enhanced) << "the other file came";
+  for (const auto& entry : std::filesystem::directory_iterator(kitFolder()))
+    EXPECT_EQ(twoPhoneEcgBytes(entry.path().string()).find("AccessDenied"), std::string::npos)
+        << "the refusal is kept as " << entry.path();
+
+  // The history shows the recording: the file is asked for again, and now it comes.
+  vantaline::EKGDataManager::shared().prepareEKGFiles(*held);
+  settleRunLoop(app(), 30);
+  held = storedTwoPhoneEcg(0);
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(twoPhoneEcgBytes(held->originalPath()) == files.original)
+      << "the file as recorded, at " << held->originalPath();
+}
+
 // The second phone's full reset (the account deleted there, or another user signing in) takes the
 // recordings' files out of the kit's folder with the database.
 TEST_F(TwoPhoneEcgRoadTest, TheFullResetOfThePhoneLeavesNoneOfTheRecordingFiles) {

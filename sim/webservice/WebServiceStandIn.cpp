@@ -1523,6 +1523,19 @@ struct WebServiceStandIn::State {
     return Answer{404, envelopeError("NOT_FOUND", "No such path.")};
   }
 
+  // Whether a fault set for exactly this path would answer a request of that method.
+  bool hasFaultLocked(const std::string& path, const std::string& method) const {
+    auto it = faults.find(path);
+    return it != faults.end() &&
+           std::any_of(it->second.begin(), it->second.end(),
+                       [&](const Fault& f) { return f.method.empty() || f.method == method; });
+  }
+
+  static Answer servedFile(const std::string& path, const std::string& bytes) {
+    const bool pdf = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pdf") == 0;
+    return Answer{200, bytes, false, pdf ? "application/pdf" : "image/png"};
+  }
+
   // The answer to one request, checks first.
   Answer answer(const httplib::Request& request,
                 const JournalEntry& entry,
@@ -1535,10 +1548,10 @@ struct WebServiceStandIn::State {
           return Answer{404, envelopeError("NOT_FOUND", "No such picture.")};
         return Answer{200, rewardscontent::picturePNG(path.substr(8)), false, "image/png"};
       }
-      if (auto picture = pictures.find(path); picture != pictures.end()) {
-        const bool pdf = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pdf") == 0;
-        return Answer{200, picture->second, false, pdf ? "application/pdf" : "image/png"};
-      }
+      // A fault set for a served file's own path answers first (an address that expired).
+      if (auto picture = pictures.find(path);
+          picture != pictures.end() && !hasFaultLocked(path, request.method))
+        return servedFile(path, picture->second);
     }
     if (path == options.maintenancePath) {
       std::lock_guard lock(mutex);
@@ -1584,6 +1597,12 @@ struct WebServiceStandIn::State {
           break;
         }
       }
+    }
+
+    {
+      std::lock_guard lock(mutex);
+      if (auto picture = pictures.find(path); picture != pictures.end())
+        return servedFile(path, picture->second);
     }
 
     if (path == playlistItemsPath && request.method == "GET") {

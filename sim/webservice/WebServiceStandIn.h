@@ -73,10 +73,10 @@
 // a device shows no promotion unless a test offers one; rewardscontent::upsellProducts() are
 // three), another country an empty list. "/images/<name>" GET answers a small PNG for the
 // catalogue's picture names without any check, 404 for other names. Fault scripts, by path ("*" for
-// every path), are taken before the checks: a status with a body, an error code, a held answer
-// (answered when released, or when the stand-in stops; the HTTP client of this process is told, see
-// platform/net/LoopbackPeer.h), a body of any text, or a dropped connection. The care-team paths
-// keep a team and its features per user
+// every path; a served file answers only one set for its own path), are taken before the checks: a
+// status with a body, an error code, a held answer (answered when released, or when the stand-in
+// stops; the HTTP client of this process is told, see platform/net/LoopbackPeer.h), a body of any
+// text, or a dropped connection. The care-team paths keep a team and its features per user
 // ("/get-caregiver", "/add-caregiver", "/update-caregiver" by "careGiverId", DELETE
 // "/delete-caregiver" with a body, "/send-caregiver-report" recorded). The report history answers
 // its pages by key, the re-send and each report's file address (setReportHistory). A journal keeps

@@ -12,6 +12,8 @@
 #include "data/Weight.h"
 #include "health/HealthAppManager.h"
 #include "platform/app/ApplicationState.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
@@ -220,6 +222,51 @@ TEST_F(HealthStoreSyncRoadTest, OnlyTheThermometersMeasuredReadingReachesTheStor
   const double value = written[0].unit == Unit::degreeFahrenheit ? (written[0].value - 32) * 5 / 9
                                                                  : written[0].value;
   EXPECT_NEAR(value, 36.6, 1e-6);
+}
+
+// Tokyo at 20:00, where the local day is a day ahead of the UTC one: the full sync writes the
+// weighing of 19:00 today to the store, but not one dated 10:00 tomorrow by a scale whose clock is
+// wrong, and that one stays pending.
+TEST_F(HealthStoreSyncRoadTest, AWeighingDatedTomorrowInTokyoStaysOffTheStore) {
+  constexpr double kTokyoEvening = 1'699'959'600;  // 2023-11-14 20:00 in Tokyo, 11:00 UTC
+  platform::Clock::source().asVirtualClock()->setWallTime(Date(kTokyoEvening));
+  struct Weighing {
+    double at;
+    double kg;
+  };
+  const Weighing today{kTokyoEvening - 3600, 71.4};
+  const Weighing tomorrow{kTokyoEvening + 14 * 3600, 90.2};
+  for (const Weighing& weighing : {today, tomorrow}) {
+    Weight reading;
+    const auto start = static_cast<int64_t>(weighing.at * 1000);
+    reading.setStartDate(start);
+    reading.setTimeZone("32400");
+    reading.setMeasurementLocalDate(start + 32'400'000);
+    reading.setMeasurement(weighing.kg);
+    reading.setBmi(22);
+    reading.setBodyFatPercentage(20);
+    storeRecord(reading);
+  }
+  SynchronizationManager::shared().startFullSync();
+  settleRunLoop(app(), 60);
+
+  auto store = HealthStore::create();
+  std::vector<QuantitySample> written;
+  std::atomic<bool> answered{false};
+  store->samples(T::bodyMass, Date(0), Date(4e9), [&](auto found, auto) {
+    written = std::move(found);
+    answered = true;
+  });
+  for (int second = 0; second < 30 && !answered; ++second)
+    app().advance(1);
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_DOUBLE_EQ(written[0].value, today.kg);
+  EXPECT_EQ(written[0].startDate, Date(today.at));
+  auto weights = all<Weight>();
+  ASSERT_EQ(weights.size(), 2u);
+  EXPECT_TRUE(weights[0].isHealthAppSynced()) << "today's weighing is marked";
+  EXPECT_FALSE(weights[1].isHealthAppSynced()) << "tomorrow's stays pending";
 }
 
 }  // namespace

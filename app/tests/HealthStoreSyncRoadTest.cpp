@@ -224,49 +224,66 @@ TEST_F(HealthStoreSyncRoadTest, OnlyTheThermometersMeasuredReadingReachesTheStor
   EXPECT_NEAR(value, 36.6, 1e-6);
 }
 
-// Tokyo at 20:00, where the local day is a day ahead of the UTC one: the full sync writes the
-// weighing of 19:00 today to the store, but not one dated 10:00 tomorrow by a scale whose clock is
-// wrong, and that one stays pending.
-TEST_F(HealthStoreSyncRoadTest, AWeighingDatedTomorrowInTokyoStaysOffTheStore) {
-  constexpr double kTokyoEvening = 1'699'959'600;  // 2023-11-14 20:00 in Tokyo, 11:00 UTC
-  platform::Clock::source().asVirtualClock()->setWallTime(Date(kTokyoEvening));
-  struct Weighing {
-    double at;
-    double kg;
+// Where the local day and the UTC day differ (Tokyo at 20:00, New York at 02:00): the full sync
+// writes the weighing of an hour ago to the store, but not one dated 10:00 tomorrow by a scale
+// whose clock is wrong, and that one stays pending.
+TEST_F(HealthStoreSyncRoadTest, AWeighingDatedTomorrowStaysOffTheStore) {
+  struct Zone {
+    const char* identifier;
+    double now;      // seconds since 1970
+    int64_t offset;  // seconds from GMT
+    double tomorrowAtTen;
   };
-  const Weighing today{kTokyoEvening - 3600, 71.4};
-  const Weighing tomorrow{kTokyoEvening + 14 * 3600, 90.2};
-  for (const Weighing& weighing : {today, tomorrow}) {
-    Weight reading;
-    const auto start = static_cast<int64_t>(weighing.at * 1000);
-    reading.setStartDate(start);
-    reading.setTimeZone("32400");
-    reading.setMeasurementLocalDate(start + 32'400'000);
-    reading.setMeasurement(weighing.kg);
-    reading.setBmi(22);
-    reading.setBodyFatPercentage(20);
-    storeRecord(reading);
-  }
-  SynchronizationManager::shared().startFullSync();
-  settleRunLoop(app(), 60);
+  const Zone zones[] = {
+      // 2023-11-14 20:00 in Tokyo (11:00 UTC); 2023-11-15 10:00 there.
+      {"Asia/Tokyo", 1'699'959'600, 32'400, 1'700'010'000},
+      // 2023-11-14 02:00 in New York (07:00 UTC); 2023-11-15 10:00 there.
+      {"America/New_York", 1'699'945'200, -18'000, 1'700'060'400},
+  };
+  for (const Zone& zone : zones) {
+    SCOPED_TRACE(zone.identifier);
+    TearDown();
+    SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create(zone.identifier));
+    platform::Clock::source().asVirtualClock()->setWallTime(Date(zone.now));
+    struct Weighing {
+      double at;
+      double kg;
+    };
+    const Weighing lastHour{zone.now - 3600, 71.4};
+    const Weighing tomorrow{zone.tomorrowAtTen, 90.2};
+    for (const Weighing& weighing : {lastHour, tomorrow}) {
+      Weight reading;
+      const auto start = static_cast<int64_t>(weighing.at * 1000);
+      reading.setStartDate(start);
+      reading.setTimeZone(std::to_string(zone.offset));
+      reading.setMeasurementLocalDate(start + zone.offset * 1000);
+      reading.setMeasurement(weighing.kg);
+      reading.setBmi(22);
+      reading.setBodyFatPercentage(20);
+      storeRecord(reading);
+    }
+    SynchronizationManager::shared().startFullSync();
+    settleRunLoop(app(), 60);
 
-  auto store = HealthStore::create();
-  std::vector<QuantitySample> written;
-  std::atomic<bool> answered{false};
-  store->samples(T::bodyMass, Date(0), Date(4e9), [&](auto found, auto) {
-    written = std::move(found);
-    answered = true;
-  });
-  for (int second = 0; second < 30 && !answered; ++second)
-    app().advance(1);
-  ASSERT_TRUE(answered);
-  ASSERT_EQ(written.size(), 1u);
-  EXPECT_DOUBLE_EQ(written[0].value, today.kg);
-  EXPECT_EQ(written[0].startDate, Date(today.at));
-  auto weights = all<Weight>();
-  ASSERT_EQ(weights.size(), 2u);
-  EXPECT_TRUE(weights[0].isHealthAppSynced()) << "today's weighing is marked";
-  EXPECT_FALSE(weights[1].isHealthAppSynced()) << "tomorrow's stays pending";
+    auto store = HealthStore::create();
+    std::vector<QuantitySample> written;
+    std::atomic<bool> answered{false};
+    store->samples(T::bodyMass, Date(0), Date(4e9), [&](auto found, auto) {
+      written = std::move(found);
+      answered = true;
+    });
+    for (int second = 0; second < 30 && !answered; ++second)
+      app().advance(1);
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_DOUBLE_EQ(written[0].value, lastHour.kg);
+    EXPECT_EQ(written[0].startDate, Date(lastHour.at));
+    auto weights = all<Weight>();
+    ASSERT_EQ(weights.size(), 2u);
+    EXPECT_TRUE(weights[0].isHealthAppSynced()) << "the hour-old weighing is marked";
+    EXPECT_FALSE(weights[1].isHealthAppSynced()) << "tomorrow's stays pending";
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
 #include "base/Authentication.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,6 +20,7 @@
 #include "tests/AppTestSupport.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest::biometricresume {
@@ -91,6 +93,51 @@ TEST_F(BiometricResumeRoadTest, AFingerprintAfterASignOutSignsTheUserInAgain) {
     EXPECT_FALSE(shownSignIn()) << "the sign-in screen is left";
     EXPECT_TRUE(vantaline::dashboardTabBarRoot()) << "the dashboard shows";
   }
+}
+
+}  // namespace
+}  // namespace apptest::biometricresume
+
+namespace apptest::biometricresume {
+namespace {
+
+// Another user's address typed after the sign-out opens the different-address question; the
+// owner, back from another app, passes the fingerprint check instead: the question does not stay
+// over the resumed dashboard, and nobody else is signed in behind it.
+TEST_F(BiometricResumeRoadTest, TheDifferentAddressQuestionDoesNotOutliveAResume) {
+  standIn_->addUser(kEmail, kPassword);
+  standIn_->addUser("other.user@example.com", "Other#Pass-77");
+  signInOnTheStartedApp();
+  platform::UserDefaults::standard()->setBool(true, "enabledBiometric");
+  signOutOnTheProfile(app());
+  auto screen = shownSignIn();
+  ASSERT_TRUE(screen);
+  auto cell = screen->signInCell();
+  ASSERT_TRUE(cell);
+  cell->emailTextField->setText("");
+  ASSERT_TRUE(app().type(cell->emailTextField, "other.user@example.com"));
+  ASSERT_TRUE(app().type(cell->passwordTextField, "Other#Pass-77"));
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  app().settle();
+  ASSERT_EQ(alertMessage(), vantaline::localized("sign_in_different_email_dialog_message"));
+
+  BiometricDevice::shared().setBiometry(platform::localauth::LABiometryType::touchID);
+  BiometricDevice::shared().scriptEvaluation(BiometricDevice::Outcome::succeeded());
+  auto& application = platform::ui::Application::shared();
+  application.resignActive();
+  application.enterBackground();
+  settleRunLoop(app(), 60);
+  application.enterForeground();
+  application.becomeActive();
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "the owner's dashboard";
+  EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), kEmail);
+  EXPECT_FALSE(shownAlert()) << "question still shown: " << alertMessage().value_or("");
+  settleRunLoop(app(), 10);
+  for (const auto& entry : standIn_->journal())
+    EXPECT_FALSE(entry.path == "/login" && entry.body.find("other.user") != std::string::npos)
+        << "the other user was signed in";
+  EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), kEmail);
 }
 
 }  // namespace

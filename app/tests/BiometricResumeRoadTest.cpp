@@ -133,6 +133,11 @@ TEST_F(BiometricResumeRoadTest, TheDifferentAddressQuestionDoesNotOutliveAResume
   ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "the owner's dashboard";
   EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), kEmail);
   EXPECT_FALSE(shownAlert()) << "question still shown: " << alertMessage().value_or("");
+  // Were it still up, its Yes would go on with the other address.
+  if (shownAlert())
+    tapPopUpButton(app(), vantaline::localized("sign_in_different_email_dialog_yes_button_text"),
+                   5);
+  app().advance(3);
   settleRunLoop(app(), 10);
   for (const auto& entry : standIn_->journal())
     EXPECT_FALSE(entry.path == "/login" && entry.body.find("other.user") != std::string::npos)

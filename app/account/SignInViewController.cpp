@@ -198,6 +198,12 @@ void SignInViewController::viewWillLayoutSubviews() {
 void SignInViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
   view()->endEditing(true);
+  // The question about another address belongs to this form: left open over the next screen, its
+  // Yes would sign the other user in behind it and remove the readings of the one now signed in.
+  if (auto question = differentEmailAlert_.lock();
+      question && platform::ui::MessagePresenter::shared().current() == question)
+    platform::ui::MessagePresenter::shared().hide();
+  differentEmailAlert_.reset();
   platform::NotificationCenter::defaultCenter().removeObserver(foregroundObserver_);
   foregroundObserver_ = {};
 }
@@ -344,6 +350,7 @@ void SignInViewController::showDifferentEmailAlert() {
         self->setSignInControlsEnabled(true);
     });
   };
+  differentEmailAlert_ = alert;
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 

@@ -137,6 +137,9 @@ class SignInViewController : public BaseViewController,
   std::shared_ptr<platform::ui::GestureRecognizer> contactUsRecognizer_;
   // Whether the different-address question on show was confirmed.
   bool differentEmailAnswered_ = false;
+  // That question while it is up; closed when the screen is left (a biometric resume routes on
+  // while it is open).
+  std::weak_ptr<CustomAlertView> differentEmailAlert_;
   // The debouncer's record of the last call (main queue only).
   uint64_t debounceGeneration_ = 0;
 };

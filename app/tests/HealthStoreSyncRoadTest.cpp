@@ -12,6 +12,8 @@
 #include "data/Weight.h"
 #include "health/HealthAppManager.h"
 #include "platform/app/ApplicationState.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
@@ -220,6 +222,68 @@ TEST_F(HealthStoreSyncRoadTest, OnlyTheThermometersMeasuredReadingReachesTheStor
   const double value = written[0].unit == Unit::degreeFahrenheit ? (written[0].value - 32) * 5 / 9
                                                                  : written[0].value;
   EXPECT_NEAR(value, 36.6, 1e-6);
+}
+
+// Where the local day and the UTC day differ (Tokyo at 20:00, New York at 02:00): the full sync
+// writes the weighing of an hour ago to the store, but not one dated 10:00 tomorrow by a scale
+// whose clock is wrong, and that one stays pending.
+TEST_F(HealthStoreSyncRoadTest, AWeighingDatedTomorrowStaysOffTheStore) {
+  struct Zone {
+    const char* identifier;
+    double now;      // seconds since 1970
+    int64_t offset;  // seconds from GMT
+    double tomorrowAtTen;
+  };
+  const Zone zones[] = {
+      // 2023-11-14 20:00 in Tokyo (11:00 UTC); 2023-11-15 10:00 there.
+      {"Asia/Tokyo", 1'699'959'600, 32'400, 1'700'010'000},
+      // 2023-11-14 02:00 in New York (07:00 UTC); 2023-11-15 10:00 there.
+      {"America/New_York", 1'699'945'200, -18'000, 1'700'060'400},
+  };
+  for (const Zone& zone : zones) {
+    SCOPED_TRACE(zone.identifier);
+    TearDown();
+    SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create(zone.identifier));
+    platform::Clock::source().asVirtualClock()->setWallTime(Date(zone.now));
+    struct Weighing {
+      double at;
+      double kg;
+    };
+    const Weighing lastHour{zone.now - 3600, 71.4};
+    const Weighing tomorrow{zone.tomorrowAtTen, 90.2};
+    for (const Weighing& weighing : {lastHour, tomorrow}) {
+      Weight reading;
+      const auto start = static_cast<int64_t>(weighing.at * 1000);
+      reading.setStartDate(start);
+      reading.setTimeZone(std::to_string(zone.offset));
+      reading.setMeasurementLocalDate(start + zone.offset * 1000);
+      reading.setMeasurement(weighing.kg);
+      reading.setBmi(22);
+      reading.setBodyFatPercentage(20);
+      storeRecord(reading);
+    }
+    SynchronizationManager::shared().startFullSync();
+    settleRunLoop(app(), 60);
+
+    auto store = HealthStore::create();
+    std::vector<QuantitySample> written;
+    std::atomic<bool> answered{false};
+    store->samples(T::bodyMass, Date(0), Date(4e9), [&](auto found, auto) {
+      written = std::move(found);
+      answered = true;
+    });
+    for (int second = 0; second < 30 && !answered; ++second)
+      app().advance(1);
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_DOUBLE_EQ(written[0].value, lastHour.kg);
+    EXPECT_EQ(written[0].startDate, Date(lastHour.at));
+    auto weights = all<Weight>();
+    ASSERT_EQ(weights.size(), 2u);
+    EXPECT_TRUE(weights[0].isHealthAppSynced()) << "the hour-old weighing is marked";
+    EXPECT_FALSE(weights[1].isHealthAppSynced()) << "tomorrow's stays pending";
+  }
 }
 
 }  // namespace

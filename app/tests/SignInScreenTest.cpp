@@ -81,7 +81,7 @@ class RecordingSignIn : public SignInViewController {
 class SignInScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness_.emplace();
+    harness_.emplace(deviceProfile_);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     standIn_ = startStandIn();
     makeResources();
@@ -175,6 +175,8 @@ class SignInScreenTest : public ::testing::Test {
     return folder / ("SignIn-" + name + ".png");
   }
 
+  // The device the harness plays: the phone unless a test names another profile.
+  std::string deviceProfile_ = "phone";
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<vantaline::AppDelegate> delegate_;
@@ -741,6 +743,60 @@ TEST_F(SignInScreenTest, ANewUsersSignInLeadsToTheProfileSetUp) {
     EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
     EXPECT_EQ(vantaline::ConsentClientStandIn::shared()->startCalls().empty(), !consentClient);
   }
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The longest address a user can have (64 characters before the "@", 254 in all), typed in
+// capitals on a German tablet: a wrong password shows the German message whole in the error area,
+// the right one signs in and the phone keeps the address lower-cased.
+class SignInOnTabletTest : public SignInScreenTest {
+ protected:
+  SignInOnTabletTest() { deviceProfile_ = "tablet"; }
+  void SetUp() override {
+    SignInScreenTest::SetUp();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"de-DE"});
+    vantaline::RegionSettingsManager::shared().setAppLanguage("de-DE");
+  }
+};
+
+TEST_F(SignInOnTabletTest, TheLongestAddressSignsInAndIsKeptLowerCased) {
+  const std::string local(64, 'K');
+  std::string domain;
+  while (domain.size() + 4 < 254 - 65)
+    domain += "abcdefghi.";
+  domain = domain.substr(0, 254 - 65 - 4) + ".com";
+  const std::string typed = local + "@" + domain;
+  ASSERT_EQ(typed.size(), 254u);
+  std::string lowered = typed;
+  for (char& c : lowered)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  standIn().addUser(lowered, kSignInPassword);
+  auto screen = showSignIn("DE");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, typed, "Wrong#Pass-1");
+  submit(screen, cell);
+  const std::string shown = cell->errorLabel->text().empty()
+                                ? cell->errorLabel->attributedText().string()
+                                : cell->errorLabel->text();
+  EXPECT_EQ(shown,
+            vantaline::Utilities::formatted(vantaline::localized("sign_in_incorrect_login_message"),
+                                            {vantaline::localized("sign_in_contact_us")}));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("LongestAddress-tablet-de")));
+  const auto label = cell->errorLabel->frame();
+  EXPECT_GE(label.height(), cell->errorLabel->sizeThatFits({label.width(), 10000}).height - 1)
+      << "the message is shown whole";
+  cell->passwordTextField->setText("");
+  fillForm(cell, typed, kSignInPassword);
+  submit(screen, cell);
+  settleRunLoop(app());
+  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), lowered);
 }
 
 }  // namespace

@@ -14,10 +14,13 @@ std::vector<Weight> Weight::readingsPendingHealthExport() {
         .error("The database did not open: " + database.error().localizedDescription());
     return {};
   }
+  // The local measurement time is a wall-clock time, so the bound is tomorrow's midnight on the
+  // same wall clock: east of GMT in the evening a weighing dated tomorrow is not exported.
+  const int64_t tomorrow = startOfTomorrowLocalMilliseconds();
   return (*database)
       ->objects<Weight>()
       .filter(FieldRef("isHealthAppSynced") != platform::Value(true) &&
-              FieldRef("measurementLocalDate") <= platform::Value(startOfTomorrowMilliseconds()) &&
+              FieldRef("measurementLocalDate") <= platform::Value(tomorrow) &&
               FieldRef("isHistoricData") != platform::Value(true))
       .toVector();
 }

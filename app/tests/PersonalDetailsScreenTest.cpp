@@ -21,12 +21,14 @@
 #include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "data/UserWatchSettings.h"
+#include "data/Weight.h"
 #include "devices/catalogue/OtherDevicesPairingInstructionViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -970,6 +972,47 @@ TEST_F(PersonalDetailsScreenTest, ThePastedWordsForNoNumberAreNoWeight) {
   auto tapped = app().tapBarButton("Save");
   ASSERT_TRUE(tapped) << tapped.error().description();
   EXPECT_EQ(storedProfile().weight(), "72.0");
+}
+
+// With no weight in the profile, a unit tapped shows the newest stored reading in that unit, and
+// Save keeps those kilograms with the unit shown.
+TEST_F(PersonalDetailsScreenTest, WithoutAStoredWeightTheUnitsShowTheNewestReading) {
+  start([](UserProfile& p) { p.setWeight(""); }, "GB");
+  for (double kilograms : {79.0, 82.4}) {
+    vantaline::Weight reading;
+    const int64_t taken =
+        static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) -
+        (kilograms < 80 ? 2 : 1) * 86'400'000;
+    reading.setStartDate(taken);
+    reading.updateMeasurementLocalDate();
+    reading.setMeasurement(kilograms);
+    reading.setUpdatedTimestamp(taken);
+    storeRecord(reading);
+  }
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& model = *screen->personalDetails;
+  cell->weightTextField->setText("");
+  model.weightValue = 0;
+  model.hasWeight = false;
+
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[0]));  // pounds
+  EXPECT_EQ(cell->weightTextField->text(), "181.7") << "the newer reading, 82.4 kg";
+  EXPECT_DOUBLE_EQ(model.weightValue, 82.4);
+  EXPECT_TRUE(model.hasWeight);
+  EXPECT_EQ(model.weightUnitValue, "lbs");
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[2]));  // stones
+  EXPECT_EQ(cell->weightStTextField->text(), "12");
+  EXPECT_EQ(cell->weightLbTextField->text(), "13.7");
+  EXPECT_DOUBLE_EQ(model.weightValue, 82.4);
+
+  EXPECT_TRUE(saveButton(screen)->isEnabled);
+  auto tapped = app().tapBarButton("Save");
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  auto stored = storedProfile();
+  EXPECT_EQ(stored.weight(), "82.4");
+  EXPECT_EQ(stored.weightUnit(), "st");
 }
 }  // namespace
 }  // namespace apptest::personaldetailsscreentest

@@ -38,6 +38,7 @@
 #include "sync/SynchronizationManager.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DefaultTextField.h"
 #include "ui/ErrorView.h"
@@ -591,5 +592,51 @@ TEST_F(AboutYourselfOnTabletTest, TheQuestionsStandInACentredColumnAndReadFromTh
   }
 }
 
+// After an upload the web service refused, the alert's OK and a second tap on continue send the
+// same details and open the goals, the profile then marked as synced.
+TEST_F(BodyCompositionDetailsTest, AfterARefusedUploadContinueAgainSendsTheDetailsAndGoesOn) {
+  start([](UserProfile& p) {
+    complete(p);
+    p.setGender("");
+    p.setHeightUnit("feet");
+  });
+  auto screen = open(InfoViewType::pair);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->heightFeetTextField->text(), "5 ft");
+  EXPECT_EQ(cell->heightInchTextField->text(), "11 in");
+  EXPECT_FALSE(continueButton(screen)->isEnabled()) << "no gender yet";
+  ASSERT_TRUE(app().tap(cell->maleOptionView));
+  EXPECT_TRUE(continueButton(screen)->isEnabled());
+
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withBody(R"({"success": false})"));
+  ASSERT_TRUE(app().tap(continueButton(screen)));
+  settleRunLoop(app());
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert && alert->messageLabel);
+  EXPECT_EQ(alert->messageLabel->text(), "Something went wrong. Please try again later.");
+  ASSERT_TRUE(app().tap(alert->positiveButton));
+  settleRunLoop(app());
+  EXPECT_EQ(app().topViewController(), screen);
+
+  standIn_->clearFaults();
+  auto again = app().tap(continueButton(screen));
+  ASSERT_TRUE(again) << again.error().description();
+  settleRunLoop(app());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::GoalsViewController>(app().topViewController()));
+  EXPECT_TRUE(storedProfile().isSynced());
+  std::optional<platform::Value> sent;
+  for (const auto& entry : standIn_->journal())
+    if (entry.method == "POST" && entry.path == "/user" && entry.status == 200)
+      if (auto body = platform::Json::parse(entry.body))
+        sent = *body;
+  ASSERT_TRUE(sent) << "the second upload reached the web service";
+  const std::pair<std::string, std::string> fields[] = {{"height", "180.0"},
+                                                        {"heightPrefUnit", "feet"},
+                                                        {"gender", "male"},
+                                                        {"dateOfBirth", birthDateYearsAgo(40)}};
+  for (const auto& [key, value] : fields)
+    EXPECT_EQ((*sent)[key].stringValue(), value) << key;
+}
 }  // namespace
 }  // namespace apptest::profilequestionscreenstest

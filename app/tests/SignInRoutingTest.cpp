@@ -518,6 +518,78 @@ TEST_F(SignInRoutingTest, TheOlderAppsMigrationDecidesBetweenRouteAndStatusHandO
   }
 }
 
+// A started app, signed in, meets the older app: the copy of its data or its switch-off (which
+// every start of an older-app account begins anew) is handed to the copy screen, and the user
+// counts as signed in with the devices kept; past the attempts the start lands on the tab bar.
+// Offline the same holds.
+TEST_F(SignInRoutingTest, AStartedAppHandsTheOlderAppsStatusToItsCopyScreen) {
+  struct Case {
+    const char* name;
+    const char* appRoot;
+    vantaline::TDGlobalMigrationStatus saved;
+    int disableAttempts;
+    bool online;
+    std::vector<vantaline::TDGlobalMigrationStatus> dispatched;
+    const char* landing;
+  };
+  using S = vantaline::TDGlobalMigrationStatus;
+  const Case cases[] = {
+      {"copy to start",
+       "TDM",
+       S::notStarted,
+       0,
+       true,
+       {S::notStarted},
+       "TDGlobalMigrateDataViewController"},
+      {"copy to start, offline",
+       "TDM",
+       S::notStarted,
+       0,
+       false,
+       {S::notStarted},
+       "TDGlobalMigrateDataViewController"},
+      {"copy given up", "TDM", S::notStarted, 3, true, {}, "DashboardTabBarViewController"},
+      {"switch-off to finish",
+       "TD",
+       S::disableOldGlobalStarted,
+       2,
+       true,
+       {S::disableOldGlobalAppNotStarted},
+       "TDGlobalMigrateDataViewController"},
+      {"switch-off given up, offline",
+       "TD",
+       S::disableOldGlobalFailed,
+       3,
+       false,
+       {},
+       "DashboardTabBarViewController"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    useRegion("DE", allModels());
+    signIn([&](vantaline::UserProfile& profile) { profile.setAppRoot(c.appRoot); });
+    addDevice(kRoutingMonitorName);
+    platform::ui::Application::shared().setOpenableSchemes({"tandry"});
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setObject(Value(vantaline::TDGlobalMigrationManager::rawValue(c.saved)),
+                        "savedMigrationStatus");
+    defaults->setObject(Value(int64_t{c.disableAttempts}), "numberOfGlobalAppDisableAttempts");
+    if (!c.online)
+      setOnline(false);
+    launch();
+    EXPECT_EQ(topIdentifier(), c.landing);
+    EXPECT_EQ(vantaline::TDGlobalMigrationManager::shared().dispatchedStatuses(), c.dispatched);
+    EXPECT_TRUE(defaults->boolForKey("isUserLoggedIn"));
+    EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    EXPECT_TRUE(vantaline::ConnectedDevice::device(kRoutingMonitorName, false, **database))
+        << "the user's device stays";
+  }
+}
+
 TEST_F(SignInRoutingTest, AFreshInstallUnpairsEveryDeviceAndResetsTheScalesWeightFilter) {
   useRegion("US", allModels());
   signIn([](vantaline::UserProfile& profile) {

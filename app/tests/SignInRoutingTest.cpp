@@ -1,7 +1,8 @@
 // The sign-in completion and the auto-login, driven on the screen harness: a signed-in start
 // against the web-service stand-in runs from the splash screen through the profile fetch and the
 // home set-up to the first route (the tab bar is drawn to build/app/gallery/StartUp-TabBar.png);
-// the older apps' migration decision and the first route are driven on a plain base screen.
+// the older apps' migration decision and the first route are driven on a plain base screen. A
+// pushed screen's back button over the dashboard is drawn to StartUp-BackButton-<language>.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +39,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -518,6 +520,78 @@ TEST_F(SignInRoutingTest, TheOlderAppsMigrationDecidesBetweenRouteAndStatusHandO
   }
 }
 
+// A started app, signed in, meets the older app: the copy of its data or its switch-off (which
+// every start of an older-app account begins anew) is handed to the copy screen, and the user
+// counts as signed in with the devices kept; past the attempts the start lands on the tab bar.
+// Offline the same holds.
+TEST_F(SignInRoutingTest, AStartedAppHandsTheOlderAppsStatusToItsCopyScreen) {
+  struct Case {
+    const char* name;
+    const char* appRoot;
+    vantaline::TDGlobalMigrationStatus saved;
+    int disableAttempts;
+    bool online;
+    std::vector<vantaline::TDGlobalMigrationStatus> dispatched;
+    const char* landing;
+  };
+  using S = vantaline::TDGlobalMigrationStatus;
+  const Case cases[] = {
+      {"copy to start",
+       "TDM",
+       S::notStarted,
+       0,
+       true,
+       {S::notStarted},
+       "TDGlobalMigrateDataViewController"},
+      {"copy to start, offline",
+       "TDM",
+       S::notStarted,
+       0,
+       false,
+       {S::notStarted},
+       "TDGlobalMigrateDataViewController"},
+      {"copy given up", "TDM", S::notStarted, 3, true, {}, "DashboardTabBarViewController"},
+      {"switch-off to finish",
+       "TD",
+       S::disableOldGlobalStarted,
+       2,
+       true,
+       {S::disableOldGlobalAppNotStarted},
+       "TDGlobalMigrateDataViewController"},
+      {"switch-off given up, offline",
+       "TD",
+       S::disableOldGlobalFailed,
+       3,
+       false,
+       {},
+       "DashboardTabBarViewController"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    useRegion("DE", allModels());
+    signIn([&](vantaline::UserProfile& profile) { profile.setAppRoot(c.appRoot); });
+    addDevice(kRoutingMonitorName);
+    platform::ui::Application::shared().setOpenableSchemes({"tandry"});
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setObject(Value(vantaline::TDGlobalMigrationManager::rawValue(c.saved)),
+                        "savedMigrationStatus");
+    defaults->setObject(Value(int64_t{c.disableAttempts}), "numberOfGlobalAppDisableAttempts");
+    if (!c.online)
+      setOnline(false);
+    launch();
+    EXPECT_EQ(topIdentifier(), c.landing);
+    EXPECT_EQ(vantaline::TDGlobalMigrationManager::shared().dispatchedStatuses(), c.dispatched);
+    EXPECT_TRUE(defaults->boolForKey("isUserLoggedIn"));
+    EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    EXPECT_TRUE(vantaline::ConnectedDevice::device(kRoutingMonitorName, false, **database))
+        << "the user's device stays";
+  }
+}
+
 TEST_F(SignInRoutingTest, AFreshInstallUnpairsEveryDeviceAndResetsTheScalesWeightFilter) {
   useRegion("US", allModels());
   signIn([](vantaline::UserProfile& profile) {
@@ -560,6 +634,54 @@ TEST_F(SignInRoutingTest, AnAppOpenedFromAPushMessageGoesToTheDashboardOnce) {
   settle();
   EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
   EXPECT_TRUE(defaults->objectForKey("isOpenFromPushMessage").isAbsent());
+}
+
+// On the started app's dashboard, a pushed screen's back button reads "back" in the user's
+// language, points toward the side the language reads from (the picture mirrored in Arabic) and
+// takes the user back to the dashboard.
+TEST_F(SignInRoutingTest, ThePushedScreensBackButtonReturnsToTheDashboardInEitherDirection) {
+  struct Case {
+    const char* language;
+    bool mirrored;
+  };
+  for (const Case& c : {Case{"en-US", false}, Case{"ar", true}}) {
+    SCOPED_TRACE(c.language);
+    TearDown();
+    SetUp();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
+    useRegion("DE", allModels());
+    signIn([&](vantaline::UserProfile& profile) { profile.setLocale(c.language); });
+    addDevice(kRoutingMonitorName);
+    launch();
+    auto tabs = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+        app().window()->rootViewController());
+    ASSERT_TRUE(tabs);
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->selectedViewController());
+    ASSERT_TRUE(navigation);
+    auto dashboard =
+        std::dynamic_pointer_cast<vantaline::BaseViewController>(navigation->viewControllers()[0]);
+    ASSERT_TRUE(dashboard);
+    dashboard->showReportInfo();
+    settle();
+    auto pushed = navigation->topViewController();
+    ASSERT_EQ(pushed->className(), "PremiumReportInfoViewController");
+    auto back = pushed->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(back && back->image);
+    EXPECT_EQ(back->accessibilityLabel, vantaline::localized("def_back"));
+    EXPECT_EQ(back->accessibilityLabel, c.mirrored ? "رجوع" : "Back");
+    auto picture = platform::ui::imageNamed("BackButton");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(back->image->pngData() != picture->pngData(), c.mirrored);
+    auto written = platform::ui::snapshot(gallery(std::string("BackButton-") + c.language));
+    EXPECT_TRUE(written) << written.error().description();
+
+    auto tapped = app().tapBarButton(back->accessibilityLabel);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(navigation->topViewController(), dashboard);
+  }
 }
 
 }  // namespace

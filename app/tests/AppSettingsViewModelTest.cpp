@@ -13,6 +13,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
 #include "settings/AppSettingsTableCell.h"
 #include "shell/CompositionRoot.h"
 #include "tests/VitalDataTestSupport.h"

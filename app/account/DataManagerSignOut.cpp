@@ -63,6 +63,9 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
     platform::UserDefaults::standard()->removeObjectForKey("emailAddress");
   }
 
+  // The picture file and its upload mark are the phone's, not the user's: left behind, the next
+  // user's screens would show it and her profile sync would send it as hers.
+  UserProfileManager::shared().deleteProfilePicture();
   LogManager::rollLogFile();
   Utilities::removeAllFiles("standardReport");
   // The report history keeps its downloads of standard reports under this spelling; on a file

@@ -1,0 +1,158 @@
+// A phone that two users share, on the started app against the web-service stand-in: what one
+// user left on the phone (her picture, sent or still waiting for its upload) is not shown to, nor
+// uploaded as the property of, whoever signs in after her.
+#include <filesystem>
+
+#include "account/SignInTableViewCell.h"
+#include "account/SignInViewController.h"
+#include "base/Authentication.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TextField.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/BaseViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AppTestSupport.h"
+#include "ui/ThemedButtons.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest {
+namespace {
+
+using platform::Value;
+
+class NextUserOnThePhoneRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+  }
+  void TearDown() override {
+    standIn_->releaseHeld();
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+  sim::WebServiceStandIn& standIn() { return *standIn_; }
+
+  // A user signed in at the stand-in with a synced profile, past the profile set-up; the app
+  // started on her dashboard.
+  void startSignedIn(const std::string& email) {
+    signInAtStandIn(standIn(), email, kPassword);
+    markUserSignedIn(email);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(email);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    standIn().updateProfile(email, {{"country", Value("US")},
+                                    {"goals", platform::Dictionary{{"steps", Value("8000")}}}});
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+    markTutorialsSeen();
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 10);
+  }
+
+  // Signed out, the sign-in screen shows the last user's address: another user deletes it, types
+  // her own and confirms the change of address.
+  void signInOnTheScreen(const std::string& email) {
+    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(innermostAppScreen());
+    ASSERT_TRUE(screen) << "signed out, the sign-in screen is shown";
+    auto cell = screen->signInCell();
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().tap(cell->emailTextField));
+    while (!cell->emailTextField->text().empty())
+      ASSERT_TRUE(app().deleteBackward());
+    ASSERT_TRUE(app().type(email));
+    ASSERT_TRUE(app().type(cell->passwordTextField, kPassword));
+    ASSERT_TRUE(app().tap(cell->dashboardButton));
+    app().advance(1);
+    if (auto alert = shownAlert();
+        alert && alert->tag() == vantaline::SignInViewController::differentEmailAlertTag)
+      alert->positiveButtonAction();
+    app().advance(0.81);
+    settleRunLoop(app(), 5);
+  }
+
+  // The picture Ada chose on this phone, stored as the account screen stores a committed one.
+  static void storeAdasPicture(bool uploadPending) {
+    platform::graphics::Image image(8, 8);
+    auto bytes = image.pngData();
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(platform::files::writeFileAtomically(
+        platform::Sandbox::documents() / "ProfilePic.png", *bytes));
+    vantaline::UserProfileManager::setProfilePictureUploadPending(uploadPending);
+  }
+
+  std::vector<std::string> pictureUploads() const {
+    std::vector<std::string> sent;
+    for (const auto& entry : standIn_->journal())
+      if (entry.path == "/user/profile-image")
+        sent.push_back(entry.method + " by " +
+                       standIn_->userOfAccessToken(entry.header("Authorization").value_or(""))
+                           .value_or("nobody"));
+    return sent;
+  }
+
+  static constexpr const char* kPassword = "Road#Pass-11";
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+};
+
+// Ada's picture on the phone, once with its upload still waiting (the service failed it) and once
+// already sent; she signs out and Bea, who has no picture, signs in. Bea's account
+// at the service gets no picture, and the phone keeps no picture file for Bea's screens to show.
+TEST_F(NextUserOnThePhoneRoadTest, ThePictureOfTheUserWhoSignedOutIsNotTheNextUsers) {
+  for (const bool uploadPending : {true, false}) {
+    SCOPED_TRACE(uploadPending ? "upload waiting" : "upload sent");
+    TearDown();
+    SetUp();
+    const std::string ada = "ada.first@example.org";
+    const std::string bea = "bea.second@example.org";
+    standIn().addUser(ada, kPassword);
+    const std::string beaId = standIn().addUser(bea, kPassword);
+    standIn().updateProfile(bea, {{"country", Value("US")}});
+    startSignedIn(ada);
+    // Her upload fails at the service and waits on the phone for the next try.
+    if (uploadPending)
+      standIn().addFault("/user/profile-image", sim::WebServiceStandIn::Fault::withStatus(500));
+    storeAdasPicture(uploadPending);
+    signOutOnTheProfile(app());
+    standIn().clearFaults();
+    standIn().clearJournal();
+    signInOnTheScreen(bea);
+    ASSERT_TRUE(vantaline::Authentication::isUserLoggedIn()) << "Bea is signed in";
+    settleRunLoop(app(), 60);
+
+    EXPECT_EQ(pictureUploads(), std::vector<std::string>{}) << "a picture was sent for Bea";
+    const platform::Dictionary beaProfile = standIn().profile(bea);
+    EXPECT_TRUE(beaProfile["profilePicture"].isAbsent())
+        << "Bea's profile names a picture: " << Value(beaProfile).description();
+    EXPECT_FALSE(std::filesystem::exists(platform::Sandbox::documents() / "ProfilePic.png"))
+        << "Ada's picture stays on the phone under Bea's sign-in";
+    EXPECT_FALSE(vantaline::UserProfileManager::isProfilePictureUploadPending());
+  }
+}
+
+}  // namespace
+}  // namespace apptest

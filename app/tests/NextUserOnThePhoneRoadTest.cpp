@@ -1,11 +1,12 @@
 // A phone that two users share, on the started app against the web-service stand-in: what one
-// user left on the phone (her picture, sent or still waiting for its upload) is not shown to, nor
-// uploaded as the property of, whoever signs in after her.
+// user left on the phone (her picture, sent or still waiting for its upload; the banner of her
+// unread insight) is not shown to, nor uploaded as the property of, whoever signs in after her.
 #include <filesystem>
 
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
 #include "base/Authentication.h"
+#include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "platform/dispatch/RunLoop.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/TextField.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
+#include "screen/InsightNotificationSectionView.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
@@ -152,6 +154,48 @@ TEST_F(NextUserOnThePhoneRoadTest, ThePictureOfTheUserWhoSignedOutIsNotTheNextUs
         << "Ada's picture stays on the phone under Bea's sign-in";
     EXPECT_FALSE(vantaline::UserProfileManager::isProfilePictureUploadPending());
   }
+}
+
+// Ada's service prepared an insight she has not read: her dashboard turns the insight banner on.
+// She signs out and Bea, whose newest insight is read, signs in: Bea's phone holds no banner mark
+// and her dashboard shows no insight banner.
+TEST_F(NextUserOnThePhoneRoadTest, TheUnreadInsightBannerOfTheUserWhoSignedOutIsNotTheNextUsers) {
+  const std::string ada = "ada.first@example.org";
+  const std::string bea = "bea.second@example.org";
+  standIn().addUser(ada, kPassword);
+  standIn().addUser(bea, kPassword);
+  standIn().updateProfile(bea, {{"country", Value("US")}});
+  const auto insightAnswer = [](bool read) {
+    platform::Array insights{Value(platform::Dictionary{{"typeCode", Value(int64_t{132})},
+                                                        {"message", Value("Ada's insight.")},
+                                                        {"title", Value("Insight")},
+                                                        {"messageId", Value("ada-132")},
+                                                        {"frequency", Value("weekly")}})};
+    return Value(platform::Dictionary{{"readStatus", Value(read)},
+                                      {"createdDate", Value(int64_t{1700000000999})},
+                                      {"insights", Value(read ? platform::Array() : insights)}});
+  };
+  standIn().setUserDocument(ada, "/insight", insightAnswer(false));
+  standIn().setUserDocument(bea, "/insight", insightAnswer(true));
+  startSignedIn(ada);
+  auto defaults = platform::UserDefaults::standard();
+  ASSERT_TRUE(defaults->boolForKey("showInsightDashboardBanner"))
+      << "Ada's unread insight turns the banner on";
+
+  signOutOnTheProfile(app());
+  signInOnTheScreen(bea);
+  ASSERT_TRUE(vantaline::Authentication::isUserLoggedIn()) << "Bea is signed in";
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+
+  EXPECT_FALSE(defaults->boolForKey("showInsightDashboardBanner"))
+      << "Ada's banner mark stays under Bea's sign-in";
+  auto dashboard =
+      std::dynamic_pointer_cast<vantaline::DashboardViewController>(innermostAppScreen());
+  ASSERT_TRUE(dashboard) << "Bea's dashboard is shown";
+  EXPECT_FALSE(std::dynamic_pointer_cast<vantaline::InsightNotificationSectionView>(
+      dashboard->notificationBannerView))
+      << "Bea's dashboard shows an insight banner";
 }
 
 }  // namespace

@@ -198,5 +198,50 @@ TEST_F(NextUserOnThePhoneRoadTest, TheUnreadInsightBannerOfTheUserWhoSignedOutIs
       << "Bea's dashboard shows an insight banner";
 }
 
+// Ada's request for her newest insight is still on its way when she signs out and Bea signs in.
+// Its late answer (an unread insight of Ada's) is not stored among Bea's insights and does not
+// turn Bea's banner on.
+TEST_F(NextUserOnThePhoneRoadTest, AnInsightAnsweredAfterAnotherUserSignedInIsNotStoredForHer) {
+  const std::string ada = "ada.first@example.org";
+  const std::string bea = "bea.second@example.org";
+  standIn().addUser(ada, kPassword);
+  standIn().addUser(bea, kPassword);
+  standIn().updateProfile(bea, {{"country", Value("US")}});
+  standIn().setUserDocument(
+      ada, "/insight",
+      Value(platform::Dictionary{
+          {"readStatus", Value(false)},
+          {"createdDate", Value(int64_t{1700000000999})},
+          {"insights", Value(platform::Array{Value(platform::Dictionary{
+                           {"typeCode", Value(int64_t{132})},
+                           {"message", Value("Ada's pressure stayed in range.")},
+                           {"title", Value("Insight")},
+                           {"messageId", Value("ada-132")},
+                           {"frequency", Value("weekly")}})})}}));
+  standIn().setUserDocument(bea, "/insight",
+                            Value(platform::Dictionary{{"readStatus", Value(true)},
+                                                       {"createdDate", Value(int64_t{0})},
+                                                       {"insights", Value(platform::Array())}}));
+  standIn().addFault("/insight", sim::WebServiceStandIn::Fault::held());
+  startSignedIn(ada);
+  ASSERT_GE(standIn().heldCount(), 1u) << "Ada's insight request waits for its answer";
+  signOutOnTheProfile(app());
+  standIn().clearFaults();
+  signInOnTheScreen(bea);
+  ASSERT_TRUE(vantaline::Authentication::isUserLoggedIn()) << "Bea is signed in";
+  standIn().releaseHeld();
+  settleRunLoop(app(), 30);
+
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  for (const auto& insight : database->objects("UserInsight").toVector())
+    EXPECT_NE(insight.value("message").stringValue(), "Ada's pressure stayed in range.")
+        << "Ada's insight among Bea's";
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("showInsightDashboardBanner"))
+      << "Ada's late answer turns Bea's banner on";
+  EXPECT_TRUE(platform::UserDefaults::standard()->objectForKey("createDateOfNewInsight").isAbsent())
+      << "Ada's insight date is kept as Bea's";
+}
+
 }  // namespace
 }  // namespace apptest

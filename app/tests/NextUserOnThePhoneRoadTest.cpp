@@ -243,5 +243,42 @@ TEST_F(NextUserOnThePhoneRoadTest, AnInsightAnsweredAfterAnotherUserSignedInIsNo
       << "Ada's insight date is kept as Bea's";
 }
 
+// Ada's profile is still coming down from the service when she signs out and Bea signs in. The
+// late answer (Ada's profile, naming her picture) is not stored for Bea.
+TEST_F(NextUserOnThePhoneRoadTest, AProfileArrivingAfterAnotherUserSignedInIsNotStoredForHer) {
+  const std::string ada = "ada.first@example.org";
+  const std::string bea = "bea.second@example.org";
+  standIn().addUser(ada, kPassword);
+  standIn().addUser(bea, kPassword);
+  standIn().updateProfile(bea, {{"country", Value("US")}, {"name", Value("Bea")}});
+  auto bytes = platform::graphics::Image(8, 8).pngData();
+  ASSERT_TRUE(bytes);
+  standIn().setPicture("/pictures/ada.png", std::string(bytes->begin(), bytes->end()));
+  startSignedIn(ada);
+  standIn().updateProfile(ada,
+                          {{"name", Value("Ada")},
+                           {"profilePicture", Value(standIn().pictureURL("/pictures/ada.png"))}});
+  standIn().addFault("/user", sim::WebServiceStandIn::Fault::held());
+  setOnline(false);
+  settleRunLoop(app(), 1);
+  setOnline(true);
+  settleRunLoop(app(), 5);
+  ASSERT_GE(standIn().heldCount(), 1u) << "Ada's profile is on its way";
+  signOutOnTheProfile(app());
+  standIn().clearFaults();
+  signInOnTheScreen(bea);
+  ASSERT_TRUE(vantaline::Authentication::isUserLoggedIn()) << "Bea is signed in";
+  standIn().releaseHeld();
+  settleRunLoop(app(), 30);
+
+  EXPECT_FALSE(std::filesystem::exists(platform::Sandbox::documents() / "ProfilePic.png"))
+      << "Ada's picture is kept on the phone under Bea's sign-in";
+  auto profile = vantaline::UserProfile::fetch(bea);
+  ASSERT_TRUE(profile) << "Bea's profile is stored";
+  EXPECT_EQ(profile->profilePicture(), "") << "Bea's profile names a picture";
+  EXPECT_NE(profile->name(), "Ada");
+  EXPECT_FALSE(vantaline::UserProfile::fetch(ada)) << "Ada's profile stored in Bea's records";
+}
+
 }  // namespace
 }  // namespace apptest

@@ -64,6 +64,9 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
     platform::UserDefaults::standard()->removeObjectForKey("emailAddress");
   }
 
+  // The picture file and its upload mark are the phone's, not the user's: left behind, the next
+  // user's screens would show it and her profile sync would send it as hers.
+  UserProfileManager::shared().deleteProfilePicture();
   LogManager::rollLogFile();
   // The user's picture is his: it would be shown to, and sent as the picture of, whoever signs in
   // next on this phone.
@@ -155,25 +158,26 @@ void DataManager::removeUserSettings() {
   for (const char* key :
        {"authorised", "isUserLoggedIn", "activity", "dailyReportsDate", "enabledBiometric",
         "canMoveToAppSettings", "canMoveToConnectedDevices", "currentAppVersion",
-        "showInsightDashboardScreen", "isPairFlowToDashboard", "isKorvaneVideoAlreadyPlayed",
-        "UserInsightsFetchLastTimeStamp", "createDateOfNewInsight", "frequencyTypeOfNewInsight",
-        "randomQuestions", "randomQuestionsIndex", "emailAddressForSignUp", "appInBackground",
-        "localNotificationCount", "personalDetailsShownInRPMFlow", "migrationForTDUser",
-        "bannerForTDMigratedUser", "MedicineFileVersion", "navigateToMedicationAfterLogin",
-        "showMedicationNotificationBadge", "isLoggedOut", "tabBarRearrangeList",
-        "isDataSourceAvailable", "existingNotificationSettings", "tdUserMigratingFirstTime",
-        "ekgDataAvailableInCloud", "dateOfShowingDisableEKGWarning",
-        "ekgDataFromPulsorMobile6LAvailableInCloud", "showTransferSuccessPopUpOnOxygenDashboard",
-        "tabToLoadAfterNotification", "devicePairingNotificationSent", "errorPairingDeviceCount",
-        "reminderSkipVitalCategory", "isZLTIntroScreenShown", "isZLTSettingsScreenShown",
-        "shouldNavigateToZLTSettingsScreen", "isZLTBannerShown",
-        "isMedicationScreenFirstTimeAppear", "lastSkipTimeForSivaroUsagesReminder",
-        "deviceSelectionSkipStatus", "pairingUnmatchedNotificationSent",
-        "pairingUnmatchedBannerShown", "pairingUnmatchedErrorDevices",
-        "isProfileSetupScreenVisited", "visitedBPMesurmentOnboardingFlow", "libraryMigrationStatus",
-        "sivaroStatus", "autoSyncFailedCounterForDevices", "locationChangeAlertShown",
-        "showPPWAlertForNewReading", "showAutoSyncFailedPopUpForDevices",
-        "isBCMDisclaimerDisplayed", "ActivityPartial_HKQuantityTypeIdentifierStepCount",
+        "showInsightDashboardScreen", "showInsightDashboardBanner", "isPairFlowToDashboard",
+        "isKorvaneVideoAlreadyPlayed", "UserInsightsFetchLastTimeStamp", "createDateOfNewInsight",
+        "frequencyTypeOfNewInsight", "randomQuestions", "randomQuestionsIndex",
+        "emailAddressForSignUp", "appInBackground", "localNotificationCount",
+        "personalDetailsShownInRPMFlow", "migrationForTDUser", "bannerForTDMigratedUser",
+        "MedicineFileVersion", "navigateToMedicationAfterLogin", "showMedicationNotificationBadge",
+        "isLoggedOut", "tabBarRearrangeList", "isDataSourceAvailable",
+        "existingNotificationSettings", "tdUserMigratingFirstTime", "ekgDataAvailableInCloud",
+        "dateOfShowingDisableEKGWarning", "ekgDataFromPulsorMobile6LAvailableInCloud",
+        "showTransferSuccessPopUpOnOxygenDashboard", "tabToLoadAfterNotification",
+        "devicePairingNotificationSent", "errorPairingDeviceCount", "reminderSkipVitalCategory",
+        "isZLTIntroScreenShown", "isZLTSettingsScreenShown", "shouldNavigateToZLTSettingsScreen",
+        "isZLTBannerShown", "isMedicationScreenFirstTimeAppear",
+        "lastSkipTimeForSivaroUsagesReminder", "deviceSelectionSkipStatus",
+        "pairingUnmatchedNotificationSent", "pairingUnmatchedBannerShown",
+        "pairingUnmatchedErrorDevices", "isProfileSetupScreenVisited",
+        "visitedBPMesurmentOnboardingFlow", "libraryMigrationStatus", "sivaroStatus",
+        "autoSyncFailedCounterForDevices", "locationChangeAlertShown", "showPPWAlertForNewReading",
+        "showAutoSyncFailedPopUpForDevices", "isBCMDisclaimerDisplayed",
+        "ActivityPartial_HKQuantityTypeIdentifierStepCount",
         "ActivityPartial_HKQuantityTypeIdentifierActiveEnergyBurned",
         "ActivityPartial_HKQuantityTypeIdentifierDistanceWalkingRunning",
         // What a notice left for the signed-out user (his in-app message, his

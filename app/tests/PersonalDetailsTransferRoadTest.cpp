@@ -24,6 +24,7 @@
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
@@ -320,6 +321,42 @@ TEST_F(PersonalDetailsTransferRoadTest, ABirthdayWhoseMidnightTheClocksSkippedRe
   EXPECT_EQ(watch.heightTenths, 1800);
   EXPECT_EQ(watch.weightTenths, 800);
   EXPECT_EQ(watch.gender, 1);
+}
+
+// A New York user flies to Tokyo and changes her height there: the stored profile now carries
+// Tokyo's offset and the time of the save, as a profile stored on the phone always does.
+TEST_F(PersonalDetailsTransferRoadTest, ASaveAfterAFlightStampsTheProfileWithTheNewZoneAndTime) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  launchSignedIn();
+  auto before = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(before);
+  const std::string westOffset = before->userTimeZone();
+  ASSERT_TRUE(westOffset == "-18000" || westOffset == "-14400") << westOffset;
+  runUntil([] { return false; }, 3600);
+  platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+
+  auto screen = openProfileDetails();
+  ASSERT_TRUE(screen);
+  auto cell = screen->detailsCell();
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->heightCmsTextField));
+  cell->heightCmsTextField->setText("");
+  for (char c : std::string("175"))
+    cell->heightCmsTextField->replaceCharacters({cell->heightCmsTextField->text().size(), 0},
+                                                std::string(1, c));
+  app().settle();
+  const int64_t savedAt =
+      static_cast<int64_t>(std::llround(platform::Clock::now().timeIntervalSince1970 * 1000));
+  screen->saveDetails();
+
+  auto stored = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->height(), "175.0");
+  EXPECT_EQ(stored->userTimeZone(), "32400") << "Tokyo is nine hours east of GMT";
+  EXPECT_GE(stored->updatedTimestamp(), savedAt);
+  EXPECT_GT(stored->updatedTimestamp(), before->updatedTimestamp() + 3'000'000)
+      << "the save an hour later is stamped with its own time";
+  EXPECT_FALSE(stored->isSynced());
 }
 
 // The profile holds height and stride in centimetres and the weight in kilograms whatever units

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/Milliseconds.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "region/FeatureManager.h"
@@ -40,6 +41,9 @@ std::optional<UserProfile> UserProfileManager::saveUserProfile(const UserProfile
   }
   profile.setEmailAddress(email);
   profile.setIsSynced(false);
+  // Stamped as every profile stored on the phone: the zone the user is in now and the time.
+  profile.setUserTimeZone(currentOffsetText());
+  profile.setUpdatedTimestamp(currentTimeMilliseconds());
   auto written =
       (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::modified); });
   if (!written.has_value()) {

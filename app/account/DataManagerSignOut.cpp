@@ -64,12 +64,9 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
     platform::UserDefaults::standard()->removeObjectForKey("emailAddress");
   }
 
-  // The picture file and its upload mark are the phone's, not the user's: left behind, the next
-  // user's screens would show it and her profile sync would send it as hers.
-  UserProfileManager::shared().deleteProfilePicture();
   LogManager::rollLogFile();
-  // The user's picture is his: it would be shown to, and sent as the picture of, whoever signs in
-  // next on this phone.
+  // The picture files and the upload mark go with the user: left behind, the next user's screens
+  // would show the picture and his profile sync would send it as his.
   UserProfileManager::shared().deleteProfilePicture();
   Utilities::removeAllFiles("standardReport");
   // The report history keeps its downloads of standard reports under this spelling; on a file

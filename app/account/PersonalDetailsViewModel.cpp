@@ -227,9 +227,13 @@ bool PersonalDetailsViewModel::hasChanges() {
     return true;
   if (unitDiffers(stored->strideUnit(), isStrideCentimeter))
     return true;
-  if (hasHeight && pdvm::roundedText(heightValue) != stored->height())
+  // A measurement the user emptied is a change too: the save then stores it as no value.
+  auto measurementDiffers = [](bool has, double value, const std::string& storedText) {
+    return has ? pdvm::roundedText(value) != storedText : pdvm::hasMeasurement(storedText);
+  };
+  if (measurementDiffers(hasHeight, heightValue, stored->height()))
     return true;
-  if (hasWeight && pdvm::roundedText(weightValue) != stored->weight())
+  if (measurementDiffers(hasWeight, weightValue, stored->weight()))
     return true;
   const std::string strideText =
       pdvm::roundedTo(strideValue, 2) == 0 ? "" : pdvm::roundedText(strideValue);

@@ -45,6 +45,7 @@
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
 #include "tests/SegmentOutlineSupport.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
@@ -970,6 +971,72 @@ TEST_F(PersonalDetailsScreenTest, ThePastedWordsForNoNumberAreNoWeight) {
   auto tapped = app().tapBarButton("Save");
   ASSERT_TRUE(tapped) << tapped.error().description();
   EXPECT_EQ(storedProfile().weight(), "72.0");
+}
+
+// Without a watch or a scale every detail is optional: a height or a weight the user empties is a
+// change that Save takes, and the profile then holds no such value, on the phone and in the
+// upload. The other stored details stay as they were.
+TEST_F(PersonalDetailsScreenTest, AnEmptiedHeightOrWeightIsSavedAsNoValue) {
+  using Cell = PersonalSettingsFieldsTableViewCell;
+  struct Case {
+    const char* name;
+    std::shared_ptr<vantaline::SuffixTextField> Cell::*field;
+    const char* height;
+    const char* weight;
+  };
+  const std::vector<Case> cases{{"the height", &Cell::heightCmsTextField, "", "70.0"},
+                                {"the weight", &Cell::weightTextField, "170.0", ""}};
+  // A user signed in at the web-service stand-in, so that the save's upload reaches it.
+  auto standIn = startStandIn();
+  signInAtStandIn(*standIn, kEmail, "Details#Pass-21");
+  markUserSignedIn(kEmail);
+  selectCountry("US");
+  vantaline::registerApplicationClassesAndRecords();
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  UserProfile profile;
+  profile.setEmailAddress(kEmail);
+  profile.setCountry("US");
+  profile.setLocale("en-US");
+  profile.setHeightUnit("cms");
+  profile.setStrideUnit("cms");
+  profile.setWeightUnit("kg");
+  profile.setStrideAuto(false);
+  store(profile);
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserProfile stored = storedProfile();
+    stored.setHeight("170.0");
+    stored.setStride("77.0");
+    stored.setWeight("70.0");
+    store(stored);
+    auto screen = open(InfoViewType::profile);
+    auto cell = cellOf(screen);
+    ASSERT_TRUE(cell && saveButton(screen));
+    ASSERT_FALSE(saveButton(screen)->isEnabled) << "nothing changed yet";
+    auto field = (*cell).*c.field;
+    ASSERT_TRUE(app().tap(field));
+    ASSERT_TRUE(field->replaceCharacters({0, field->text().size()}, ""));
+    ASSERT_TRUE(app().tap(cell->strideCmsTextField));  // the emptied field ends editing
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(saveButton(screen)->isEnabled) << "an emptied value is a change";
+
+    auto tapped = app().tapBarButton("Save");
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settleRunLoop(app());
+    const UserProfile saved = storedProfile();
+    EXPECT_EQ(saved.height(), c.height);
+    EXPECT_EQ(saved.weight(), c.weight);
+    EXPECT_EQ(saved.stride(), "77.0");
+    const platform::Dictionary atService = standIn->profile(kEmail);
+    EXPECT_EQ(atService["height"].stringOr("-"), c.height);
+    EXPECT_EQ(atService["weight"].stringOr("-"), c.weight);
+    EXPECT_EQ(atService["stride"].stringOr("-"), "77.0");
+    EXPECT_FALSE(
+        std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()))
+        << "a successful save pops the screen";
+  }
 }
 }  // namespace
 }  // namespace apptest::personaldetailsscreentest

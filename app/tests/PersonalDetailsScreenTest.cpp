@@ -221,6 +221,33 @@ class PersonalDetailsScreenTest : public AnalyticsAppTest {
     EXPECT_NEAR(frameOf(weight.back()).maxX(), frameOf(height.back()).maxX(), 0.5);
   }
 
+  // A user of the country signed in at the web-service stand-in, so that a save's upload reaches
+  // it, with a stored profile in centimetres, the weight unit given and no stride worked out.
+  std::unique_ptr<sim::WebServiceStandIn> startAtStandIn(const std::string& country,
+                                                         const std::string& weightUnit) {
+    auto standIn = startStandIn();
+    signInAtStandIn(*standIn, kEmail, "Details#Pass-21");
+    markUserSignedIn(kEmail);
+    selectCountry(country);
+    vantaline::registerApplicationClassesAndRecords();
+    if (!vantaline::DataManager::shared().openDatabaseSynchronously()) {
+      ADD_FAILURE() << "the database did not open";
+      return nullptr;
+    }
+    UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setHeightUnit("cms");
+    profile.setStrideUnit("cms");
+    profile.setWeightUnit(weightUnit);
+    profile.setStrideAuto(false);
+    store(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    return standIn;
+  }
+
   static void drawGallery(const std::string& name) {
     const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
     std::filesystem::create_directories(folder);
@@ -986,24 +1013,8 @@ TEST_F(PersonalDetailsScreenTest, AnEmptiedHeightOrWeightIsSavedAsNoValue) {
   };
   const std::vector<Case> cases{{"the height", &Cell::heightCmsTextField, "", "70.0"},
                                 {"the weight", &Cell::weightTextField, "170.0", ""}};
-  // A user signed in at the web-service stand-in, so that the save's upload reaches it.
-  auto standIn = startStandIn();
-  signInAtStandIn(*standIn, kEmail, "Details#Pass-21");
-  markUserSignedIn(kEmail);
-  selectCountry("US");
-  vantaline::registerApplicationClassesAndRecords();
-  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-  UserProfile profile;
-  profile.setEmailAddress(kEmail);
-  profile.setCountry("US");
-  profile.setLocale("en-US");
-  profile.setHeightUnit("cms");
-  profile.setStrideUnit("cms");
-  profile.setWeightUnit("kg");
-  profile.setStrideAuto(false);
-  store(profile);
-  vantaline::launchApplication();
-  settleRunLoop(app());
+  auto standIn = startAtStandIn("US", "kg");
+  ASSERT_TRUE(standIn);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UserProfile stored = storedProfile();
@@ -1033,6 +1044,61 @@ TEST_F(PersonalDetailsScreenTest, AnEmptiedHeightOrWeightIsSavedAsNoValue) {
     EXPECT_EQ(atService["height"].stringOr("-"), c.height);
     EXPECT_EQ(atService["weight"].stringOr("-"), c.weight);
     EXPECT_EQ(atService["stride"].stringOr("-"), "77.0");
+    EXPECT_FALSE(
+        std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()))
+        << "a successful save pops the screen";
+  }
+}
+
+// In stones and pounds a weight is present while either field holds a number: a first weight
+// typed there enables Save and is stored and uploaded in kilograms, and both fields emptied are no
+// weight, saved as such instead of a weight of 0 refused as out of range.
+TEST_F(PersonalDetailsScreenTest, StonesAndPoundsTypedOrEmptiedAreSavedAsTheyShow) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    const char* stones;
+    const char* pounds;
+    const char* saved;
+  };
+  const std::vector<Case> cases{{"a first weight in stones", "", "11", "", "69.85"},
+                                {"a first weight in stones and pounds", "", "11", "4", "71.67"},
+                                {"both fields emptied", "70.0", "", "", ""}};
+  auto standIn = startAtStandIn("GB", "st");
+  ASSERT_TRUE(standIn);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserProfile stored = storedProfile();
+    stored.setHeight("170.0");
+    stored.setStride("77.0");
+    stored.setWeight(c.stored);
+    stored.setWeightUnit("st");
+    store(stored);
+    auto screen = open(InfoViewType::profile);
+    auto cell = cellOf(screen);
+    ASSERT_TRUE(cell && saveButton(screen));
+    ASSERT_FALSE(cell->weightSecondaryStackView->isHidden()) << "the weight in stones and pounds";
+    ASSERT_FALSE(saveButton(screen)->isEnabled) << "nothing changed yet";
+    for (const auto& [field, text] : {std::pair{cell->weightStTextField, c.stones},
+                                      std::pair{cell->weightLbTextField, c.pounds}}) {
+      ASSERT_TRUE(app().tap(field));
+      ASSERT_TRUE(field->replaceCharacters({0, field->text().size()}, ""));
+      typeEach(field, text);
+    }
+    ASSERT_TRUE(app().tap(cell->strideCmsTextField));
+    EXPECT_TRUE(saveButton(screen)->isEnabled);
+
+    auto tapped = app().tapBarButton("Save");
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settleRunLoop(app());
+    EXPECT_TRUE(cell->weightErrorView->isHidden());
+    const UserProfile saved = storedProfile();
+    EXPECT_EQ(saved.weight(), c.saved);
+    EXPECT_EQ(saved.weightUnit(), "st");
+    EXPECT_EQ(saved.height(), "170.0");
+    const platform::Dictionary atService = standIn->profile(kEmail);
+    EXPECT_EQ(atService["weight"].stringOr("-"), c.saved);
+    EXPECT_EQ(atService["height"].stringOr("-"), "170.0");
     EXPECT_FALSE(
         std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()))
         << "a successful save pops the screen";

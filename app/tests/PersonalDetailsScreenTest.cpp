@@ -44,6 +44,7 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "tests/SegmentOutlineSupport.h"
@@ -1103,6 +1104,47 @@ TEST_F(PersonalDetailsScreenTest, StonesAndPoundsTypedOrEmptiedAreSavedAsTheySho
         std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()))
         << "a successful save pops the screen";
   }
+}
+
+// Another phone changes the height while this phone shows the details: the download stores it,
+// and a save of a weight typed here keeps that height, on the phone and at the service.
+TEST_F(PersonalDetailsScreenTest, AHeightDownloadedWhileTheDetailsAreOpenIsKeptBySave) {
+  auto standIn = startAtStandIn("US", "kg");
+  ASSERT_TRUE(standIn);
+  UserProfile stored = storedProfile();
+  stored.setHeight("170.0");
+  stored.setStride("77.0");
+  stored.setWeight("70.0");
+  stored.setIsSynced(true);
+  store(stored);
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell && saveButton(screen));
+  EXPECT_EQ(cell->heightCmsTextField->text(), "170.0");
+
+  standIn->updateProfile(kEmail, platform::Dictionary{{"height", "182.0"},
+                                                      {"heightPrefUnit", "cms"},
+                                                      {"weight", "70.0"},
+                                                      {"stride", "77.0"},
+                                                      {"country", "US"}});
+  vantaline::SynchronizationManager::shared().syncProfile();
+  settleRunLoop(app());
+  ASSERT_EQ(storedProfile().height(), "182.0") << "the other phone's height arrived";
+
+  ASSERT_TRUE(app().tap(cell->weightTextField));
+  cell->weightTextField->replaceCharacters({0, cell->weightTextField->text().size()}, "");
+  typeEach(cell->weightTextField, "75");
+  ASSERT_TRUE(app().tap(cell->strideCmsTextField));
+  auto tapped = app().tapBarButton("Save");
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  settleRunLoop(app());
+  const UserProfile saved = storedProfile();
+  EXPECT_EQ(saved.height(), "182.0");
+  EXPECT_EQ(saved.weight(), "75.0");
+  EXPECT_EQ(saved.stride(), "77.0");
+  const platform::Dictionary atService = standIn->profile(kEmail);
+  EXPECT_EQ(atService["height"].stringOr("-"), "182.0");
+  EXPECT_EQ(atService["weight"].stringOr("-"), "75.0");
 }
 }  // namespace
 }  // namespace apptest::personaldetailsscreentest

@@ -185,11 +185,14 @@ void PersonalDetailsViewModel::writeCommonFields(UserProfile& profile) {
   writeIfEdited(profile, measurement(strideValue, strideTextFieldString), &UserProfile::stride,
                 &UserProfile::setStride);
   if (hasGender)
-    profile.setGender(isGenderMale ? "male" : "female");
+    writeIfEdited(profile, isGenderMale ? "male" : "female", &UserProfile::gender,
+                  &UserProfile::setGender);
   profile.setStrideAuto(isAutocalculate);
-  profile.setStrideUnit(isStrideCentimeter ? "cms" : "feet");
-  profile.setHeightUnit(isHeightCentimeter ? "cms" : "feet");
-  profile.setWeightUnit(weightUnitValue);
+  writeIfEdited(profile, isStrideCentimeter ? "cms" : "feet", &UserProfile::strideUnit,
+                &UserProfile::setStrideUnit);
+  writeIfEdited(profile, isHeightCentimeter ? "cms" : "feet", &UserProfile::heightUnit,
+                &UserProfile::setHeightUnit);
+  writeIfEdited(profile, weightUnitValue, &UserProfile::weightUnit, &UserProfile::setWeightUnit);
   writeRoutineAnswers(profile);
 }
 

@@ -1106,8 +1106,9 @@ TEST_F(PersonalDetailsScreenTest, StonesAndPoundsTypedOrEmptiedAreSavedAsTheySho
   }
 }
 
-// Another phone changes the height while this phone shows the details: the download stores it,
-// and a save of a weight typed here keeps that height, on the phone and at the service.
+// Another phone changes the height and the gender while this phone shows the details: the
+// download stores them, and a save of a weight typed here keeps them, on the phone and at the
+// service.
 TEST_F(PersonalDetailsScreenTest, AHeightDownloadedWhileTheDetailsAreOpenIsKeptBySave) {
   auto standIn = startAtStandIn("US", "kg");
   ASSERT_TRUE(standIn);
@@ -1115,6 +1116,7 @@ TEST_F(PersonalDetailsScreenTest, AHeightDownloadedWhileTheDetailsAreOpenIsKeptB
   stored.setHeight("170.0");
   stored.setStride("77.0");
   stored.setWeight("70.0");
+  stored.setGender("female");
   stored.setIsSynced(true);
   store(stored);
   auto screen = open(InfoViewType::profile);
@@ -1126,10 +1128,12 @@ TEST_F(PersonalDetailsScreenTest, AHeightDownloadedWhileTheDetailsAreOpenIsKeptB
                                                       {"heightPrefUnit", "cms"},
                                                       {"weight", "70.0"},
                                                       {"stride", "77.0"},
+                                                      {"gender", "male"},
                                                       {"country", "US"}});
   vantaline::SynchronizationManager::shared().syncProfile();
   settleRunLoop(app());
   ASSERT_EQ(storedProfile().height(), "182.0") << "the other phone's height arrived";
+  ASSERT_EQ(storedProfile().gender(), "male");
 
   ASSERT_TRUE(app().tap(cell->weightTextField));
   cell->weightTextField->replaceCharacters({0, cell->weightTextField->text().size()}, "");
@@ -1142,8 +1146,10 @@ TEST_F(PersonalDetailsScreenTest, AHeightDownloadedWhileTheDetailsAreOpenIsKeptB
   EXPECT_EQ(saved.height(), "182.0");
   EXPECT_EQ(saved.weight(), "75.0");
   EXPECT_EQ(saved.stride(), "77.0");
+  EXPECT_EQ(saved.gender(), "male");
   const platform::Dictionary atService = standIn->profile(kEmail);
   EXPECT_EQ(atService["height"].stringOr("-"), "182.0");
+  EXPECT_EQ(atService["gender"].stringOr("-"), "male");
   EXPECT_EQ(atService["weight"].stringOr("-"), "75.0");
 }
 }  // namespace

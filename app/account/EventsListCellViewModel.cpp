@@ -69,10 +69,24 @@ std::optional<Record> EventsListCellViewModel::saveNotes() {
                          "Note not saved: " + database.error().description());
     return record;
   }
+  // The note goes onto the event as it is stored now, not onto the copy the row was built from:
+  // what a download changed since (a deletion on another phone, say) is kept.
   Record changed(record->detachedCopy());
-  changed.updateNotes(notesText);
-  auto written =
-      (*database)->write([&] { (*database)->add(changed, platform::db::UpdatePolicy::all); });
+  bool gone = false;
+  auto written = (*database)->write([&] {
+    auto stored = Record::find(record->startDate(), **database);
+    if (!stored) {
+      gone = true;
+      return;
+    }
+    stored->updateNotes(notesText);
+    changed = Record(stored->detachedCopy());
+  });
+  if (written && gone) {
+    platform::Log::write(platform::LogLevel::Error, "EventsList",
+                         "Note not saved: the event is no longer stored");
+    return record;
+  }
   if (!written) {
     platform::Log::write(platform::LogLevel::Error, "EventsList",
                          "Note not saved: " + written.error().description());

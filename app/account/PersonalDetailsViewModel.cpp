@@ -129,6 +129,7 @@ void PersonalDetailsViewModel::populate(const std::optional<UserProfile>& profil
   if (!profile)
     return;
   userProfile = profile;
+  loadedProfile_ = UserProfile(profile->detachedCopy());
   strideValue = pdvm::roundedTo(static_cast<double>(pdvm::leadingFloat(profile->stride())), 2);
   heightValue = pdvm::roundedTo(static_cast<double>(pdvm::leadingFloat(profile->height())), 2);
   weightValue = static_cast<double>(pdvm::leadingFloat(profile->weight()));
@@ -177,31 +178,47 @@ void PersonalDetailsViewModel::writeCommonFields(UserProfile& profile) {
   auto measurement = [](double value, const std::string& typed) {
     return pdvm::roundedTo(value, 2) == 0 ? typed : pdvm::roundedText(value);
   };
-  profile.setHeight(measurement(heightValue, heightTextFieldString));
-  profile.setWeight(measurement(weightValue, weightTextFieldString));
-  profile.setStride(measurement(strideValue, strideTextFieldString));
+  writeIfEdited(profile, measurement(heightValue, heightTextFieldString), &UserProfile::height,
+                &UserProfile::setHeight);
+  writeIfEdited(profile, measurement(weightValue, weightTextFieldString), &UserProfile::weight,
+                &UserProfile::setWeight);
+  writeIfEdited(profile, measurement(strideValue, strideTextFieldString), &UserProfile::stride,
+                &UserProfile::setStride);
   if (hasGender)
-    profile.setGender(isGenderMale ? "male" : "female");
+    writeIfEdited(profile, isGenderMale ? "male" : "female", &UserProfile::gender,
+                  &UserProfile::setGender);
   profile.setStrideAuto(isAutocalculate);
-  profile.setStrideUnit(isStrideCentimeter ? "cms" : "feet");
-  profile.setHeightUnit(isHeightCentimeter ? "cms" : "feet");
-  profile.setWeightUnit(weightUnitValue);
+  writeIfEdited(profile, isStrideCentimeter ? "cms" : "feet", &UserProfile::strideUnit,
+                &UserProfile::setStrideUnit);
+  writeIfEdited(profile, isHeightCentimeter ? "cms" : "feet", &UserProfile::heightUnit,
+                &UserProfile::setHeightUnit);
+  writeIfEdited(profile, weightUnitValue, &UserProfile::weightUnit, &UserProfile::setWeightUnit);
   writeRoutineAnswers(profile);
+}
+
+void PersonalDetailsViewModel::writeIfEdited(UserProfile& profile,
+                                             const std::string& text,
+                                             std::string (UserProfile::*loaded)() const,
+                                             void (UserProfile::*set)(const std::string&)) const {
+  if (loadedProfile_ && ((*loadedProfile_).*loaded)() == text)
+    return;
+  (profile.*set)(text);
 }
 
 UserProfile PersonalDetailsViewModel::buildUserProfile() {
   UserProfile profile = baseProfile();
   writeCommonFields(profile);
   if (!dateOfBirthValue.empty())
-    profile.setDateOfBirth(dateOfBirthValue);
+    writeIfEdited(profile, dateOfBirthValue, &UserProfile::dateOfBirth,
+                  &UserProfile::setDateOfBirth);
   return profile;
 }
 
 UserProfile PersonalDetailsViewModel::buildUserProfileIncludingAgeGroup() {
   UserProfile profile = baseProfile();
   writeCommonFields(profile);
-  profile.setDateOfBirth(dateOfBirthValue);
-  profile.setAgeGroup(ageGroup);
+  writeIfEdited(profile, dateOfBirthValue, &UserProfile::dateOfBirth, &UserProfile::setDateOfBirth);
+  writeIfEdited(profile, ageGroup, &UserProfile::ageGroup, &UserProfile::setAgeGroup);
   return profile;
 }
 
@@ -227,9 +244,13 @@ bool PersonalDetailsViewModel::hasChanges() {
     return true;
   if (unitDiffers(stored->strideUnit(), isStrideCentimeter))
     return true;
-  if (hasHeight && pdvm::roundedText(heightValue) != stored->height())
+  // A measurement the user emptied is a change too: the save then stores it as no value.
+  auto measurementDiffers = [](bool has, double value, const std::string& storedText) {
+    return has ? pdvm::roundedText(value) != storedText : pdvm::hasMeasurement(storedText);
+  };
+  if (measurementDiffers(hasHeight, heightValue, stored->height()))
     return true;
-  if (hasWeight && pdvm::roundedText(weightValue) != stored->weight())
+  if (measurementDiffers(hasWeight, weightValue, stored->weight()))
     return true;
   const std::string strideText =
       pdvm::roundedTo(strideValue, 2) == 0 ? "" : pdvm::roundedText(strideValue);

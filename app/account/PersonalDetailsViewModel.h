@@ -167,6 +167,14 @@ class PersonalDetailsViewModel {
   // The stored profile of the signed-in user, detached; a new profile when none is stored.
   static UserProfile baseProfile();
   void writeCommonFields(UserProfile& profile);
+  // Sets a field of the profile being built unless the edited text is the one loaded: a value the
+  // user left alone keeps what is stored now (a download may have changed it since).
+  void writeIfEdited(UserProfile& profile,
+                     const std::string& text,
+                     std::string (UserProfile::*loaded)() const,
+                     void (UserProfile::*set)(const std::string&)) const;
+  // The profile as it was loaded, detached from the database.
+  std::optional<UserProfile> loadedProfile_;
   void writeRoutineAnswers(UserProfile& profile);
   std::optional<std::string> lengthErrorMessage(MetricType type,
                                                 double centimetres,

@@ -392,15 +392,26 @@ void PersonalSettingsFieldsTableViewCell::takeTypedValue(platform::ui::TextField
         model.weightUnitValue == "kg" ? value : pdmeasure::poundsToKilograms(value));
     model.weightTextFieldString = candidate;
     updateWeightUnitDisplay();
+  } else if (const auto other = &field == weightStTextField.get()   ? weightLbTextField
+                                : &field == weightLbTextField.get() ? weightStTextField
+                                                                    : nullptr;
+             other && candidate.empty() && other->text().empty()) {
+    // Both stones and pounds emptied: no weight, as an emptied weight field.
+    model.weightValue = 0;
+    model.weightTextFieldString = "";
+    model.hasWeight = false;
+    updateWeightUnitDisplay();
   } else if (&field == weightStTextField.get()) {
     const float kilograms = kilogramsOf(value, strictNumber(weightLbTextField));
     model.weightValue = pdmeasure::widened(kilograms);
     model.weightTextFieldString = pdmeasure::floatText(kilograms);
+    model.hasWeight = true;
     updateWeightUnitDisplay();
   } else if (&field == weightLbTextField.get()) {
     const float kilograms = kilogramsOf(strictNumber(weightStTextField), value);
     model.weightValue = pdmeasure::widened(kilograms);
     model.weightTextFieldString = pdmeasure::floatText(kilograms);
+    model.hasWeight = true;
     updateWeightUnitDisplay();
   }
 }

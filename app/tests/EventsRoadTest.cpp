@@ -6,6 +6,8 @@
 // last event leaves the empty state. Pictures go to build/app/gallery/Events-*.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,14 +40,17 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TextView.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 
 namespace apptest::eventsroad {
@@ -506,5 +511,57 @@ TEST_F(EventsRoadTest, AnEventHandedOverAgainAfterAFlightStaysOneEvent) {
   EXPECT_EQ(storedEvents(), 3u);
 }
 
+// The event is deleted on another phone while this phone shows the list: the download marks it
+// deleted here, and a note then added to its row stays on the deleted event. Neither the phone nor
+// the cloud gets the event back.
+TEST_F(EventsRoadTest, ANoteAddedToAnEventDeletedOnAnotherPhoneLeavesItDeleted) {
+  launch({cloudEvent(at(9), "Before breakfast"), cloudEvent(at(13), "")});
+  auto screen = openEvents();
+  ASSERT_TRUE(screen);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(screen->eventsTableView->numberOfRowsInSection(0), 2);
+  auto cell = row(*screen, {0, 0});
+  ASSERT_TRUE(cell && cell->viewModel);
+  ASSERT_EQ(cell->viewModel->record->startDate(), at(13));
+
+  // The other phone deletes the 13:00 event; this phone's next download brings the deletion.
+  Dictionary deleted = cloudEvent(at(13), "");
+  deleted.set("deleteFlag", Value(int64_t{1}));
+  standIn_->storeRecords(kUser, kRecordPath, {cloudEvent(at(9), "Before breakfast"), deleted});
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::record},
+                                                            vantaline::HTTPMethod::get);
+  settleRunLoop(app(), 5);
+  auto stored = [&] {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    (*database)->refresh();
+    return vantaline::Record::find(at(13), **database);
+  };
+  ASSERT_TRUE(stored());
+  ASSERT_EQ(stored()->deleteFlag(), 1) << "the deletion was downloaded";
+
+  standIn_->clearJournal();
+  auto popup = cell->addNoteButtonAction();
+  ASSERT_TRUE(popup);
+  popup->notesTextView->setText("Felt dizzy");
+  ASSERT_TRUE(app().tap(popup->positiveButton));
+  settleRunLoop(app(), 5);
+  auto noted = stored();
+  ASSERT_TRUE(noted);
+  EXPECT_EQ(noted->notes(), "Felt dizzy");
+  EXPECT_EQ(noted->deleteFlag(), 1) << "the event stays deleted";
+  const auto sent = uploadedRecords();
+  ASSERT_EQ(sent.size(), 1u) << "the note is uploaded";
+  EXPECT_EQ(sent[0].get("measurementDateFrom"), Value(at(13)));
+  EXPECT_EQ(sent[0].get("notes"), Value("Felt dizzy"));
+  EXPECT_EQ(sent[0].get("deleteFlag"), Value(int64_t{1})) << "the cloud keeps it deleted";
+  const auto atCloud = standIn_->records(kUser, kRecordPath);
+  const auto event = std::find_if(atCloud.begin(), atCloud.end(), [&](const Dictionary& r) {
+    return r.get("measurementDateFrom") == Value(at(13));
+  });
+  ASSERT_NE(event, atCloud.end());
+  EXPECT_EQ(event->get("deleteFlag"), Value(int64_t{1}));
+  EXPECT_EQ(event->get("notes"), Value("Felt dizzy"));
+}
 }  // namespace
 }  // namespace apptest::eventsroad

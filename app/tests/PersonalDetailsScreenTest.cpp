@@ -46,7 +46,9 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
 #include "tests/SegmentOutlineSupport.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
@@ -220,6 +222,33 @@ class PersonalDetailsScreenTest : public AnalyticsAppTest {
     for (size_t i = 0; i < weight.size(); ++i)
       EXPECT_NEAR(frameOf(weight[i]).width(), frameOf(height[0]).width(), 0.5) << i;
     EXPECT_NEAR(frameOf(weight.back()).maxX(), frameOf(height.back()).maxX(), 0.5);
+  }
+
+  // A user of the country signed in at the web-service stand-in, so that a save's upload reaches
+  // it, with a stored profile in centimetres, the weight unit given and no stride worked out.
+  std::unique_ptr<sim::WebServiceStandIn> startAtStandIn(const std::string& country,
+                                                         const std::string& weightUnit) {
+    auto standIn = startStandIn();
+    signInAtStandIn(*standIn, kEmail, "Details#Pass-21");
+    markUserSignedIn(kEmail);
+    selectCountry(country);
+    vantaline::registerApplicationClassesAndRecords();
+    if (!vantaline::DataManager::shared().openDatabaseSynchronously()) {
+      ADD_FAILURE() << "the database did not open";
+      return nullptr;
+    }
+    UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setHeightUnit("cms");
+    profile.setStrideUnit("cms");
+    profile.setWeightUnit(weightUnit);
+    profile.setStrideAuto(false);
+    store(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    return standIn;
   }
 
   static void drawGallery(const std::string& name) {
@@ -1013,6 +1042,158 @@ TEST_F(PersonalDetailsScreenTest, WithoutAStoredWeightTheUnitsShowTheNewestReadi
   auto stored = storedProfile();
   EXPECT_EQ(stored.weight(), "82.4");
   EXPECT_EQ(stored.weightUnit(), "st");
+}
+
+// Without a watch or a scale every detail is optional: a height or a weight the user empties is a
+// change that Save takes, and the profile then holds no such value, on the phone and in the
+// upload. The other stored details stay as they were.
+TEST_F(PersonalDetailsScreenTest, AnEmptiedHeightOrWeightIsSavedAsNoValue) {
+  using Cell = PersonalSettingsFieldsTableViewCell;
+  struct Case {
+    const char* name;
+    std::shared_ptr<vantaline::SuffixTextField> Cell::*field;
+    const char* height;
+    const char* weight;
+  };
+  const std::vector<Case> cases{{"the height", &Cell::heightCmsTextField, "", "70.0"},
+                                {"the weight", &Cell::weightTextField, "170.0", ""}};
+  auto standIn = startAtStandIn("US", "kg");
+  ASSERT_TRUE(standIn);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserProfile stored = storedProfile();
+    stored.setHeight("170.0");
+    stored.setStride("77.0");
+    stored.setWeight("70.0");
+    store(stored);
+    auto screen = open(InfoViewType::profile);
+    auto cell = cellOf(screen);
+    ASSERT_TRUE(cell && saveButton(screen));
+    ASSERT_FALSE(saveButton(screen)->isEnabled) << "nothing changed yet";
+    auto field = (*cell).*c.field;
+    ASSERT_TRUE(app().tap(field));
+    ASSERT_TRUE(field->replaceCharacters({0, field->text().size()}, ""));
+    ASSERT_TRUE(app().tap(cell->strideCmsTextField));  // the emptied field ends editing
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(saveButton(screen)->isEnabled) << "an emptied value is a change";
+
+    auto tapped = app().tapBarButton("Save");
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settleRunLoop(app());
+    const UserProfile saved = storedProfile();
+    EXPECT_EQ(saved.height(), c.height);
+    EXPECT_EQ(saved.weight(), c.weight);
+    EXPECT_EQ(saved.stride(), "77.0");
+    const platform::Dictionary atService = standIn->profile(kEmail);
+    EXPECT_EQ(atService["height"].stringOr("-"), c.height);
+    EXPECT_EQ(atService["weight"].stringOr("-"), c.weight);
+    EXPECT_EQ(atService["stride"].stringOr("-"), "77.0");
+    EXPECT_FALSE(
+        std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()))
+        << "a successful save pops the screen";
+  }
+}
+
+// In stones and pounds a weight is present while either field holds a number: a first weight
+// typed there enables Save and is stored and uploaded in kilograms, and both fields emptied are no
+// weight, saved as such instead of a weight of 0 refused as out of range.
+TEST_F(PersonalDetailsScreenTest, StonesAndPoundsTypedOrEmptiedAreSavedAsTheyShow) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    const char* stones;
+    const char* pounds;
+    const char* saved;
+  };
+  const std::vector<Case> cases{{"a first weight in stones", "", "11", "", "69.85"},
+                                {"a first weight in stones and pounds", "", "11", "4", "71.67"},
+                                {"both fields emptied", "70.0", "", "", ""}};
+  auto standIn = startAtStandIn("GB", "st");
+  ASSERT_TRUE(standIn);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserProfile stored = storedProfile();
+    stored.setHeight("170.0");
+    stored.setStride("77.0");
+    stored.setWeight(c.stored);
+    stored.setWeightUnit("st");
+    store(stored);
+    auto screen = open(InfoViewType::profile);
+    auto cell = cellOf(screen);
+    ASSERT_TRUE(cell && saveButton(screen));
+    ASSERT_FALSE(cell->weightSecondaryStackView->isHidden()) << "the weight in stones and pounds";
+    ASSERT_FALSE(saveButton(screen)->isEnabled) << "nothing changed yet";
+    for (const auto& [field, text] : {std::pair{cell->weightStTextField, c.stones},
+                                      std::pair{cell->weightLbTextField, c.pounds}}) {
+      ASSERT_TRUE(app().tap(field));
+      ASSERT_TRUE(field->replaceCharacters({0, field->text().size()}, ""));
+      typeEach(field, text);
+    }
+    ASSERT_TRUE(app().tap(cell->strideCmsTextField));
+    EXPECT_TRUE(saveButton(screen)->isEnabled);
+
+    auto tapped = app().tapBarButton("Save");
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settleRunLoop(app());
+    EXPECT_TRUE(cell->weightErrorView->isHidden());
+    const UserProfile saved = storedProfile();
+    EXPECT_EQ(saved.weight(), c.saved);
+    EXPECT_EQ(saved.weightUnit(), "st");
+    EXPECT_EQ(saved.height(), "170.0");
+    const platform::Dictionary atService = standIn->profile(kEmail);
+    EXPECT_EQ(atService["weight"].stringOr("-"), c.saved);
+    EXPECT_EQ(atService["height"].stringOr("-"), "170.0");
+    EXPECT_FALSE(
+        std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()))
+        << "a successful save pops the screen";
+  }
+}
+
+// Another phone changes the height and the gender while this phone shows the details: the
+// download stores them, and a save of a weight typed here keeps them, on the phone and at the
+// service.
+TEST_F(PersonalDetailsScreenTest, AHeightDownloadedWhileTheDetailsAreOpenIsKeptBySave) {
+  auto standIn = startAtStandIn("US", "kg");
+  ASSERT_TRUE(standIn);
+  UserProfile stored = storedProfile();
+  stored.setHeight("170.0");
+  stored.setStride("77.0");
+  stored.setWeight("70.0");
+  stored.setGender("female");
+  stored.setIsSynced(true);
+  store(stored);
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell && saveButton(screen));
+  EXPECT_EQ(cell->heightCmsTextField->text(), "170.0");
+
+  standIn->updateProfile(kEmail, platform::Dictionary{{"height", "182.0"},
+                                                      {"heightPrefUnit", "cms"},
+                                                      {"weight", "70.0"},
+                                                      {"stride", "77.0"},
+                                                      {"gender", "male"},
+                                                      {"country", "US"}});
+  vantaline::SynchronizationManager::shared().syncProfile();
+  settleRunLoop(app());
+  ASSERT_EQ(storedProfile().height(), "182.0") << "the other phone's height arrived";
+  ASSERT_EQ(storedProfile().gender(), "male");
+
+  ASSERT_TRUE(app().tap(cell->weightTextField));
+  cell->weightTextField->replaceCharacters({0, cell->weightTextField->text().size()}, "");
+  typeEach(cell->weightTextField, "75");
+  ASSERT_TRUE(app().tap(cell->strideCmsTextField));
+  auto tapped = app().tapBarButton("Save");
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  settleRunLoop(app());
+  const UserProfile saved = storedProfile();
+  EXPECT_EQ(saved.height(), "182.0");
+  EXPECT_EQ(saved.weight(), "75.0");
+  EXPECT_EQ(saved.stride(), "77.0");
+  EXPECT_EQ(saved.gender(), "male");
+  const platform::Dictionary atService = standIn->profile(kEmail);
+  EXPECT_EQ(atService["height"].stringOr("-"), "182.0");
+  EXPECT_EQ(atService["gender"].stringOr("-"), "male");
+  EXPECT_EQ(atService["weight"].stringOr("-"), "75.0");
 }
 }  // namespace
 }  // namespace apptest::personaldetailsscreentest

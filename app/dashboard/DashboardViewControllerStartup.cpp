@@ -28,6 +28,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SharedConstants.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/TopViewController.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
@@ -85,7 +86,7 @@ void DashboardViewController::checkAutoSyncAndLocationChanges() {
                      localized("i_understand_button_title"), "", CustomAlertButtons::positiveOnly,
                      std::nullopt, std::nullopt, localized("changes_to_auto_sync_title"), false);
     if (alert->messageLabel)
-      alert->messageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+      alert->messageLabel->setTextAlignment(themedviews::leadingTextAlignment());
     alert->showOrderedMessages({localized("changes_to_auto_sync_process_message_1"),
                                 localized("changes_to_auto_sync_process_message_2"),
                                 localized("changes_to_auto_sync_process_message_3"),

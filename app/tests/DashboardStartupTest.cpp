@@ -34,6 +34,8 @@
 #include "shell/AppDelegate.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DrawnLinesTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
@@ -234,6 +236,46 @@ TEST_F(DashboardStartupTest, TheChangeDialogIsDrawn) {
   ASSERT_TRUE(dialog);
   EXPECT_GT(dialog->frame().height(), 300);
   EXPECT_NEAR(dialog->frame().midY(), platform::ui::Screen::main().bounds().height() / 2, 0.5);
+}
+
+// The change dialog's message starts where the language starts a line: at the left of its label
+// in English, at the right in Arabic, every line of it.
+TEST_F(DashboardStartupTest, TheChangeDialogMessageStartsOnTheLanguagesLeadingSide) {
+  pairAutoSync(kPairedMonitor, true);
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en-US");
+    speakArabic(arabic);
+    auto dashboard = showDashboard();
+    ASSERT_TRUE(dashboard);
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+    defaults().removeObjectForKey("popUpChangeInAutoSyncShown");
+    defaults().setBool(true, "isNeedToShowAutoSyncChangeDialogue");
+    dashboard->checkAutoSyncAndLocationChanges();
+    app().settle();
+    ASSERT_EQ(shownTag(), 52);
+    auto dialog = shownAlert();
+    ASSERT_TRUE(dialog && dialog->messageLabel);
+    EXPECT_EQ(dialog->messageLabel->text(), vantaline::localized("changes_to_auto_sync_sub_title"));
+    dialog->layoutIfNeeded();
+    expectLinesStartOnLeadingSide(*dialog->messageLabel, arabic, 1);
+    // A message shorter than its label stands against the label's leading edge.
+    const auto lines = inkedLines(*dialog->messageLabel);
+    ASSERT_FALSE(lines.empty());
+    const double width = dialog->messageLabel->bounds().width();
+    if (arabic)
+      EXPECT_GE(lines.front().second, width - 4) << width;
+    else
+      EXPECT_LE(lines.front().first, 4) << width;
+    if (arabic) {
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      EXPECT_TRUE(platform::ui::snapshot(folder / "DashboardAutoSyncChange-ar.png"));
+    }
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+  }
+  speakArabic(false);
 }
 
 // Two devices whose automatic transfer failed: each load reports one and keeps the other; an

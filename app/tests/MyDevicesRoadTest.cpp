@@ -80,6 +80,8 @@
 #include "sync/SynchronizationManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DrawnLinesTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
@@ -1370,6 +1372,32 @@ TEST_F(MyDevicesRoadTest, UserNumbersAreJoinedAndLettered) {
 
 // A reload between the tap and the answer moves the cards: sync all and unpair still act on the
 // device of the tapped card, and its card is the one that spins.
+// The Sync all confirmation's lines start where the language starts a line: every line at the
+// left in English, every line at the right in Arabic, the short last line included.
+TEST_F(MyDevicesRoadTest, SyncAllMessageLinesStartOnTheLanguagesLeadingSide) {
+  launchSignedIn();
+  storeDevice("nodarvix_00000200a1", "M-200", "SER-200", 2000);
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en-US");
+    speakArabic(arabic);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen && card(*screen, 0));
+    card(*screen, 0)->syncAllDataButton->tapped();
+    app().settle();
+    ASSERT_EQ(shownTag(), ConnectedDeviceViewController::kSyncAllAlertTag);
+    auto confirmation = shownAlert();
+    ASSERT_TRUE(confirmation && confirmation->messageLabel);
+    confirmation->layoutIfNeeded();
+    expectLinesStartOnLeadingSide(*confirmation->messageLabel, arabic, 2);
+    if (arabic) {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("SyncAllConfirmation-ar")));
+    }
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+  }
+  speakArabic(false);
+}
+
 TEST_F(MyDevicesRoadTest, SyncAllAndUnpairActOnTheDeviceTapped) {
   launchSignedIn();
   storeDevice("nodarvix_00000200a1", "M-200", "SER-200", 2000);

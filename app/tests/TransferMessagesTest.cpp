@@ -43,6 +43,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/AppTestSupport.h"
 #include "tests/DataTestSupport.h"
+#include "tests/DrawnLinesTestSupport.h"
 #include "tests/LanguageTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
@@ -126,37 +127,6 @@ std::string pairingFailureText(const std::string& names) {
 
 Value failure(int64_t code) {
   return Value(velmo::ErrorInfo::make(code));
-}
-
-// The lines a label draws, as the picture of the label shows them: for each band of rows with
-// ink (dark, opaque pixels), its leftmost and rightmost inked column in points. Bands a few
-// points wide are the dots and tails of letters standing clear of their line, not lines.
-std::vector<std::pair<double, double>> inkedLines(platform::ui::Label& label) {
-  std::vector<std::pair<double, double>> lines;
-  auto picture = platform::ui::snapshotImage(label, 2);
-  if (!picture)
-    return lines;
-  const double scale = picture->scale();
-  std::optional<std::pair<int, int>> band;
-  for (int y = 0; y <= picture->pixelHeight(); ++y) {
-    std::optional<std::pair<int, int>> row;
-    for (int x = 0; y < picture->pixelHeight() && x < picture->pixelWidth(); ++x) {
-      auto pixel = picture->pixel(x, y);
-      if (!pixel || pixel->alpha < 128 || pixel->red + pixel->green + pixel->blue > 300)
-        continue;
-      row = row ? std::pair{row->first, x} : std::pair{x, x};
-    }
-    if (row) {
-      band = band
-                 ? std::pair{std::min(band->first, row->first), std::max(band->second, row->second)}
-                 : *row;
-    } else if (band) {
-      if ((band->second + 1 - band->first) / scale > 10)
-        lines.emplace_back(band->first / scale, (band->second + 1) / scale);
-      band.reset();
-    }
-  }
-  return lines;
 }
 
 class TransferMessagesTest : public DataTest {
@@ -665,21 +635,7 @@ TEST_F(TransferMessagesTest, FailurePopUpLinesStartOnTheLanguagesLeadingSide) {
       ASSERT_TRUE(shown);
       harness_->advance(0.5);
       shown->layoutIfNeeded();
-      const auto lines = inkedLines(*shown->messageLabel);
-      ASSERT_GE(lines.size(), 3u) << shown->messageLabel->text();
-      double left = lines.front().first, right = lines.front().second;
-      for (const auto& [from, to] : lines) {
-        left = std::min(left, from);
-        right = std::max(right, to);
-      }
-      for (size_t i = 0; i < lines.size(); ++i) {
-        if (arabic)
-          EXPECT_GE(lines[i].second, right - 4)
-              << "line " << i << " of " << shown->messageLabel->text();
-        else
-          EXPECT_LE(lines[i].first, left + 4)
-              << "line " << i << " of " << shown->messageLabel->text();
-      }
+      expectLinesStartOnLeadingSide(*shown->messageLabel, arabic, 3);
       if (arabic && std::string(name) == "watch and scale") {
         auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
         std::filesystem::create_directories(folder);

@@ -59,6 +59,7 @@
 #include "ui/SmallControls.h"
 #include "ui/TextValidation.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -676,7 +677,7 @@ void ConnectedDeviceViewController::showSyncAllConfirmation() {
                    localized("def_accept_label"), localized("def_cancel"),
                    CustomAlertButtons::positiveAndDestructive,
                    shownName + " - " + localized("connected_sync_all_data_label"), picture);
-  alert->messageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+  alert->messageLabel->setTextAlignment(themedviews::leadingTextAlignment());
   alert->messageLabel->accessibilityLabel = message;
   if (!model->isLegacy && !model->name.empty() && !model->bluetoothButtonImage.empty()) {
     alert->frontAndBackSetupView->setHidden(false);

@@ -286,5 +286,57 @@ TEST_F(HealthStoreSyncRoadTest, AWeighingDatedTomorrowStaysOffTheStore) {
   }
 }
 
+// The same evening in Tokyo for the monitor: the full sync writes the reading of 19:00 today to
+// the store as a correlation and a heart rate, but not one dated 10:00 tomorrow, which stays
+// pending.
+TEST_F(HealthStoreSyncRoadTest, APressureDatedTomorrowInTokyoStaysOffTheStore) {
+  constexpr double kTokyoEvening = 1'699'959'600;  // 2023-11-14 20:00 in Tokyo, 11:00 UTC
+  platform::Clock::source().asVirtualClock()->setWallTime(Date(kTokyoEvening));
+  struct Pressure {
+    double at;
+    int64_t pulse;
+  };
+  const Pressure today{kTokyoEvening - 3600, 64};
+  const Pressure tomorrow{kTokyoEvening + 14 * 3600, 97};
+  for (const Pressure& pressure : {today, tomorrow}) {
+    BloodPressure reading;
+    const auto start = static_cast<int64_t>(pressure.at * 1000);
+    reading.setStartDate(start);
+    reading.setTimeZone("32400");
+    reading.setMeasurementLocalDate(start + 32'400'000);
+    reading.setSystolic(121);
+    reading.setDiastolic(79);
+    reading.setPulse(pressure.pulse);
+    reading.setErrorCode(0);
+    storeRecord(reading);
+  }
+  SynchronizationManager::shared().startFullSync();
+  settleRunLoop(app(), 60);
+
+  auto store = HealthStore::create();
+  std::vector<QuantitySample> correlations, rates;
+  std::atomic<int> answered{0};
+  store->samples(T::bloodPressureCorrelation, Date(0), Date(4e9), [&](auto found, auto) {
+    correlations = std::move(found);
+    ++answered;
+  });
+  store->samples(T::heartRate, Date(0), Date(4e9), [&](auto found, auto) {
+    rates = std::move(found);
+    ++answered;
+  });
+  for (int second = 0; second < 30 && answered < 2; ++second)
+    app().advance(1);
+  ASSERT_EQ(answered, 2);
+  ASSERT_EQ(correlations.size(), 1u);
+  EXPECT_EQ(correlations[0].startDate, Date(today.at));
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_DOUBLE_EQ(rates[0].value, static_cast<double>(today.pulse));
+  EXPECT_EQ(rates[0].startDate, Date(today.at));
+  auto pressures = all<BloodPressure>();
+  ASSERT_EQ(pressures.size(), 2u);
+  EXPECT_TRUE(pressures[0].isHealthAppSynced()) << "today's reading is marked";
+  EXPECT_FALSE(pressures[1].isHealthAppSynced()) << "tomorrow's stays pending";
+}
+
 }  // namespace
 }  // namespace apptest::healthstoresync

@@ -338,5 +338,30 @@ TEST_F(HealthStoreSyncRoadTest, APressureDatedTomorrowInTokyoStaysOffTheStore) {
   EXPECT_FALSE(pressures[1].isHealthAppSynced()) << "tomorrow's stays pending";
 }
 
+// Tokyo at 20:00 with only a weighing dated 10:00 tomorrow stored: that one does not count as a
+// stored weight, so the import reaches back past the last week and brings in another app's body
+// mass of ten days ago.
+TEST_F(HealthStoreSyncRoadTest, AWeighingDatedTomorrowInTokyoDoesNotNarrowTheImport) {
+  constexpr double kTokyoEvening = 1'699'959'600;  // 2023-11-14 20:00 in Tokyo, 11:00 UTC
+  platform::Clock::source().asVirtualClock()->setWallTime(Date(kTokyoEvening));
+  Weight ahead;
+  const auto start = static_cast<int64_t>((kTokyoEvening + 14 * 3600) * 1000);
+  ahead.setStartDate(start);
+  ahead.setTimeZone("32400");
+  ahead.setMeasurementLocalDate(start + 32'400'000);
+  ahead.setMeasurement(90.2);
+  storeRecord(ahead);
+  const double tenDaysAgo = kTokyoEvening - 10 * 86400;
+  HealthStore::addSample(sample(T::bodyMass, 66.7, Unit::kilogram, tenDaysAgo));
+
+  sync();
+  auto weights = all<Weight>();
+  ASSERT_EQ(weights.size(), 2u);
+  EXPECT_EQ(weights[0].startDate(), static_cast<int64_t>(tenDaysAgo * 1000));
+  EXPECT_DOUBLE_EQ(weights[0].measurement(), 66.7);
+  EXPECT_EQ(weights[0].appData(), "AH");
+  EXPECT_DOUBLE_EQ(weights[1].measurement(), 90.2);
+}
+
 }  // namespace
 }  // namespace apptest::healthstoresync

@@ -135,7 +135,7 @@ bool anyWeightStored() {
   return !(*database)
               ->objects<Weight>()
               .filter(FieldRef("isDiscarded") != Value(true) &&
-                      FieldRef("measurementLocalDate") <= Value(startOfTomorrowMilliseconds()))
+                      FieldRef("measurementLocalDate") <= Value(startOfTomorrowLocalMilliseconds()))
               .isEmpty();
 }
 

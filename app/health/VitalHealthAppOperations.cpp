@@ -40,7 +40,8 @@ std::vector<BloodPressure> BloodPressureHealthAppOperation::selectPending() {
     return {};
   }
   BloodPressureAHNCDBRepository repository(*provider);
-  repository.tomorrowTime = startOfTomorrowMilliseconds();
+  // measurementLocalDate is a wall-clock time, so the bound is tomorrow's midnight on that clock.
+  repository.tomorrowTime = startOfTomorrowLocalMilliseconds();
   auto found = repository.fetchUnsyncedData(0);
   if (!found) {
     logUnopened("blood-pressure", found.error());

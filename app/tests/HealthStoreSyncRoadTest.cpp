@@ -286,5 +286,82 @@ TEST_F(HealthStoreSyncRoadTest, AWeighingDatedTomorrowStaysOffTheStore) {
   }
 }
 
+// The same evening in Tokyo for the monitor: the full sync writes the reading of 19:00 today to
+// the store as a correlation and a heart rate, but not one dated 10:00 tomorrow, which stays
+// pending.
+TEST_F(HealthStoreSyncRoadTest, APressureDatedTomorrowInTokyoStaysOffTheStore) {
+  constexpr double kTokyoEvening = 1'699'959'600;  // 2023-11-14 20:00 in Tokyo, 11:00 UTC
+  platform::Clock::source().asVirtualClock()->setWallTime(Date(kTokyoEvening));
+  struct Pressure {
+    double at;
+    int64_t pulse;
+  };
+  const Pressure today{kTokyoEvening - 3600, 64};
+  const Pressure tomorrow{kTokyoEvening + 14 * 3600, 97};
+  for (const Pressure& pressure : {today, tomorrow}) {
+    BloodPressure reading;
+    const auto start = static_cast<int64_t>(pressure.at * 1000);
+    reading.setStartDate(start);
+    reading.setTimeZone("32400");
+    reading.setMeasurementLocalDate(start + 32'400'000);
+    reading.setSystolic(121);
+    reading.setDiastolic(79);
+    reading.setPulse(pressure.pulse);
+    reading.setErrorCode(0);
+    storeRecord(reading);
+  }
+  SynchronizationManager::shared().startFullSync();
+  settleRunLoop(app(), 60);
+
+  auto store = HealthStore::create();
+  std::vector<QuantitySample> correlations, rates;
+  std::atomic<int> answered{0};
+  store->samples(T::bloodPressureCorrelation, Date(0), Date(4e9), [&](auto found, auto) {
+    correlations = std::move(found);
+    ++answered;
+  });
+  store->samples(T::heartRate, Date(0), Date(4e9), [&](auto found, auto) {
+    rates = std::move(found);
+    ++answered;
+  });
+  for (int second = 0; second < 30 && answered < 2; ++second)
+    app().advance(1);
+  ASSERT_EQ(answered, 2);
+  ASSERT_EQ(correlations.size(), 1u);
+  EXPECT_EQ(correlations[0].startDate, Date(today.at));
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_DOUBLE_EQ(rates[0].value, static_cast<double>(today.pulse));
+  EXPECT_EQ(rates[0].startDate, Date(today.at));
+  auto pressures = all<BloodPressure>();
+  ASSERT_EQ(pressures.size(), 2u);
+  EXPECT_TRUE(pressures[0].isHealthAppSynced()) << "today's reading is marked";
+  EXPECT_FALSE(pressures[1].isHealthAppSynced()) << "tomorrow's stays pending";
+}
+
+// Tokyo at 20:00 with only a weighing dated 10:00 tomorrow stored: that one does not count as a
+// stored weight, so the import reaches back past the last week and brings in another app's body
+// mass of ten days ago.
+TEST_F(HealthStoreSyncRoadTest, AWeighingDatedTomorrowInTokyoDoesNotNarrowTheImport) {
+  constexpr double kTokyoEvening = 1'699'959'600;  // 2023-11-14 20:00 in Tokyo, 11:00 UTC
+  platform::Clock::source().asVirtualClock()->setWallTime(Date(kTokyoEvening));
+  Weight ahead;
+  const auto start = static_cast<int64_t>((kTokyoEvening + 14 * 3600) * 1000);
+  ahead.setStartDate(start);
+  ahead.setTimeZone("32400");
+  ahead.setMeasurementLocalDate(start + 32'400'000);
+  ahead.setMeasurement(90.2);
+  storeRecord(ahead);
+  const double tenDaysAgo = kTokyoEvening - 10 * 86400;
+  HealthStore::addSample(sample(T::bodyMass, 66.7, Unit::kilogram, tenDaysAgo));
+
+  sync();
+  auto weights = all<Weight>();
+  ASSERT_EQ(weights.size(), 2u);
+  EXPECT_EQ(weights[0].startDate(), static_cast<int64_t>(tenDaysAgo * 1000));
+  EXPECT_DOUBLE_EQ(weights[0].measurement(), 66.7);
+  EXPECT_EQ(weights[0].appData(), "AH");
+  EXPECT_DOUBLE_EQ(weights[1].measurement(), 90.2);
+}
+
 }  // namespace
 }  // namespace apptest::healthstoresync

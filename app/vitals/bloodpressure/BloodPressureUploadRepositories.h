@@ -45,7 +45,7 @@ namespace bpupload {
 struct ReadingBound {
   static int64_t bound();
 };
-// The bound of the health store and the pulse-wave series: startOfTomorrowMilliseconds().
+// The bound of the pulse-wave series: startOfTomorrowMilliseconds().
 struct TomorrowBound {
   static int64_t bound();
 };
@@ -61,8 +61,8 @@ struct UploadSelection : ReadingBound {
 struct HealthAppHistoricSelection : ReadingBound {
   static platform::db::Predicate predicate(int64_t tomorrowTime);
 };
-// healthAppPendingPredicate(T).
-struct HealthAppPendingSelection : TomorrowBound {
+// healthAppPendingPredicate(T), T counted as measurementLocalDate counts.
+struct HealthAppPendingSelection : ReadingBound {
   static platform::db::Predicate predicate(int64_t tomorrowTime);
 };
 // "date <= T".

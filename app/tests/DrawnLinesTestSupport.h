@@ -48,7 +48,8 @@ inline std::vector<std::pair<double, double>> inkedLines(platform::ui::Label& la
 
 // Every drawn line of the label starts where the widest does, within 4 points: at the right when
 // the language reads right to left, at the left otherwise. The label draws at least minimumLines.
-inline void expectLinesStartOnLeadingSide(platform::ui::Label& label, bool rightToLeft,
+inline void expectLinesStartOnLeadingSide(platform::ui::Label& label,
+                                          bool rightToLeft,
                                           size_t minimumLines) {
   const auto lines = inkedLines(label);
   ASSERT_GE(lines.size(), minimumLines) << label.text();

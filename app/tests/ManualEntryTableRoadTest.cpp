@@ -823,5 +823,29 @@ TEST_F(ManualEntryTableRoadTest, ASecondSaveTapWhileTheReadingIsWrittenStoresItO
   EXPECT_FALSE(presentedEntry<AddReadingViewController>()) << "the entry closed";
 }
 
+// A write the full disk refused leaves the entry open, and Save tapped again stores the reading.
+TEST_F(ManualEntryTableRoadTest, ASaveTheDiskRefusedCanBeTappedAgain) {
+  using vantaline::AddReadingViewController;
+  dashboard_->showAddReading();
+  settleRunLoop(app(), 1);
+  auto screen = presentedEntry<AddReadingViewController>();
+  ASSERT_TRUE(screen) << "the dashboard presents the entry";
+  retype(screen->systolicTextField, "141")();
+  retype(screen->diastolicTextField, "91")();
+  retype(screen->pulseTextField, "77")();
+  diskFull_ = true;
+  ASSERT_TRUE(tapSave());
+  diskFull_ = false;
+  ASSERT_EQ(presentedEntry<AddReadingViewController>(), screen) << "the entry stays";
+  EXPECT_TRUE(storedRecords<BloodPressure>().empty());
+  ASSERT_TRUE(tapSave());
+  const auto stored = storedRecords<BloodPressure>();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].systolic(), 141);
+  EXPECT_EQ(stored[0].diastolic(), 91);
+  EXPECT_EQ(stored[0].pulse(), 77);
+  EXPECT_FALSE(presentedEntry<AddReadingViewController>()) << "the entry closed";
+}
+
 }  // namespace
 }  // namespace apptest::manualentrytable

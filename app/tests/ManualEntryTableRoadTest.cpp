@@ -20,6 +20,7 @@
 #include "data/Weight.h"
 #include "history/CalendarView.h"
 #include "history/ManualEntryForm.h"
+#include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -792,6 +793,58 @@ TEST_F(ManualEntryTableRoadTest, ADayAcrossADaylightSavingChangeKeepsTheTimeType
     check("temperature", temperatures[0].startDate(), temperatures[0].timeZone(),
           temperatures[0].measurementLocalDate());
   }
+}
+
+// Save tapped again while the first reading is still being written (the disk is slow): the
+// reading is stored once, at the moment of the first tap, and the entry closes.
+TEST_F(ManualEntryTableRoadTest, ASecondSaveTapWhileTheReadingIsWrittenStoresItOnce) {
+  using vantaline::AddReadingViewController;
+  dashboard_->showAddReading();
+  settleRunLoop(app(), 1);
+  auto screen = presentedEntry<AddReadingViewController>();
+  ASSERT_TRUE(screen) << "the dashboard presents the entry";
+  retype(screen->systolicTextField, "128")();
+  retype(screen->diastolicTextField, "82")();
+  retype(screen->pulseTextField, "66")();
+  // The writer is busy with an earlier write until the gate opens.
+  auto gate = std::make_shared<platform::DispatchSemaphore>(0);
+  vantaline::TransferWriter::queue()->async([gate] { gate->wait(); });
+  ASSERT_TRUE(app().tapBarButton(localized("def_save")));
+  const double firstTap = platform::Date::now().timeIntervalSince1970;
+  platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(firstTap + 0.4));
+  app().tapBarButton(localized("def_save"));
+  gate->signal();
+  vantaline::TransferWriter::queue()->sync([] {});
+  settleRunLoop(app(), 5);
+  const auto stored = storedRecords<BloodPressure>();
+  ASSERT_EQ(stored.size(), 1u) << "one reading for one entry";
+  EXPECT_EQ(stored[0].systolic(), 128);
+  EXPECT_EQ(stored[0].startDate(), kNow * 1000 + std::llround(firstTap * 1000) % 60'000);
+  EXPECT_FALSE(presentedEntry<AddReadingViewController>()) << "the entry closed";
+}
+
+// A write the full disk refused leaves the entry open, and Save tapped again stores the reading.
+TEST_F(ManualEntryTableRoadTest, ASaveTheDiskRefusedCanBeTappedAgain) {
+  using vantaline::AddReadingViewController;
+  dashboard_->showAddReading();
+  settleRunLoop(app(), 1);
+  auto screen = presentedEntry<AddReadingViewController>();
+  ASSERT_TRUE(screen) << "the dashboard presents the entry";
+  retype(screen->systolicTextField, "141")();
+  retype(screen->diastolicTextField, "91")();
+  retype(screen->pulseTextField, "77")();
+  diskFull_ = true;
+  ASSERT_TRUE(tapSave());
+  diskFull_ = false;
+  ASSERT_EQ(presentedEntry<AddReadingViewController>(), screen) << "the entry stays";
+  EXPECT_TRUE(storedRecords<BloodPressure>().empty());
+  ASSERT_TRUE(tapSave());
+  const auto stored = storedRecords<BloodPressure>();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].systolic(), 141);
+  EXPECT_EQ(stored[0].diastolic(), 91);
+  EXPECT_EQ(stored[0].pulse(), 77);
+  EXPECT_FALSE(presentedEntry<AddReadingViewController>()) << "the entry closed";
 }
 
 }  // namespace

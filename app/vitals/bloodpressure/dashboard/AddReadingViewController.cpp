@@ -351,10 +351,14 @@ BloodPressure AddReadingViewController::makeReading() const {
 }
 
 void AddReadingViewController::saveAction() {
+  // The reading of an earlier tap is still being written: one entry stores one reading.
+  if (isSaving_)
+    return;
   analyticsEvents().trackAction("SAVE_ACTION", screenName);
   view()->endEditing(true);
   if (!validateAllFields())
     return;
+  isSaving_ = true;
   auto weak = weakOf(*this);
   saveTypedReading(makeReading(), [weak](bool stored) {
     if (auto screen = weak.lock())
@@ -363,6 +367,7 @@ void AddReadingViewController::saveAction() {
 }
 
 void AddReadingViewController::readingSaved(bool stored) {
+  isSaving_ = false;
   if (!stored)
     return;
   platform::ui::NotificationFeedbackGenerator().notificationOccurred(

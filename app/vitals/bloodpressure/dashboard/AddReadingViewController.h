@@ -100,6 +100,9 @@ class AddReadingViewController : public ManualEntryScreen, public manualentry::M
   bool validate(const Field& field);
   void showError(const Field& field);
   void updateSaveButton();
+
+  // A reading is on its way to the database: a further Save waits for its answer.
+  bool isSaving_ = false;
 };
 
 }  // namespace vantaline

@@ -1294,6 +1294,7 @@ TEST_F(HistoryBPCompactScreenTest, TheOtherPhonesReadingAndDeletionComeIntoTheOp
   for (const auto& reading : graphed->readings)
     points.push_back(reading.systolic());
   EXPECT_EQ(points, (std::vector<int64_t>{128, 144})) << "the graph, oldest first";
+  picture(*navigation_->view(), "CompactAfterDownload");
 }
 
 TEST_F(HistoryBPCompactScreenTest, DeleteNoteSymptomsAndTheGuidelineExplanation) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/AnalyticsEvents.h"
+#include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
 #include "data/Symptoms.h"
 #include "devices/registry/DeviceModelAlertView.h"
@@ -34,6 +35,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "shell/DeepLinkScreens.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "tests/ChartDragSupport.h"
@@ -151,6 +153,51 @@ class HistoryBPReadingActionsTest : public BloodPressureGraphAppTest {
   bool indicatorShown() {
     return platform::ui::ActivityIndicatorOverlay::overlayOn(screen_->view()) != nullptr;
   }
+  // The systolic values of the list's reading rows, top to bottom, as their cells show them.
+  std::vector<int64_t> listedSystolics() {
+    auto& table = *screen_->readingsTableView;
+    std::vector<int64_t> out;
+    for (int s = 0; s < table.numberOfSections(); ++s)
+      for (int r = 0; r < table.numberOfRowsInSection(s); ++r)
+        if (auto cell = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+                screen_->cellForRowAt(table, {s, r}));
+            cell && cell->bloodPressureReading)
+          out.push_back(std::stoll(cell->systolicDiastolicValueLabel->text()));
+    return out;
+  }
+  // Every stored reading has been up once: nothing of this phone waits for upload.
+  static void markAllUploaded() {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (auto reading : (*database)->objects<BloodPressure>().toVector())
+        reading.setSyncTimestamp(reading.updatedTimestamp() + 1);
+    }));
+  }
+  // The account's other phone uploads a new reading (seconds `addedAt`, systolic `systolic`) and
+  // the deletion of this phone's reading at `deletedAt`; this phone then downloads.
+  void downloadTheOtherPhonesChange(int64_t addedAt, int64_t systolic, int64_t deletedAt) {
+    BloodPressure theirs;
+    theirs.setStartDate(addedAt * 1000);
+    theirs.setTransferDate(addedAt * 1000);
+    theirs.setTimeZone("0");
+    theirs.updateMeasurementLocalDate();
+    theirs.setSystolic(systolic);
+    theirs.setDiastolic(91);
+    theirs.setPulse(70);
+    theirs.setIsManual(true);
+    auto deleted = stored(deletedAt * 1000);
+    ASSERT_TRUE(deleted);
+    platform::Dictionary gone = deleted->toDictionary();
+    gone.set("deleteFlag", platform::Value("1"));
+    gone.set("modifiedDate", platform::Value((kNow + 60) * 1000));
+    standIn_->storeRecords("vitals@example.com", kBpPath, {theirs.toDictionary(), gone});
+    vantaline::SynchronizationManager::shared().syncVitalData(
+        {vantaline::VitalDataCategory::bloodPressure}, vantaline::HTTPMethod::get);
+    settleRunLoop(app(), 10);
+    ASSERT_TRUE(stored(addedAt * 1000)) << "the download stored the other phone's reading";
+    ASSERT_TRUE(stored(deletedAt * 1000)->isDeleted()) << "and its deletion";
+  }
   static std::optional<BloodPressure> stored(int64_t startMs) {
     auto database = platform::db::Database::open();
     EXPECT_TRUE(database);
@@ -244,6 +291,26 @@ TEST_F(HistoryBPReadingActionsTest, DeletionIsMarkedFirstThenUploadedOnceAndAver
   EXPECT_FALSE(stored(kept.startDate())->isDeleted());
   EXPECT_EQ(bpPosts(), 0);
   EXPECT_TRUE(log_->contains("delete: "));
+}
+
+// The same on the extended screen's list, both view types: the download's reading and deletion
+// show at once.
+TEST_F(HistoryBPReadingActionsTest, TheOtherPhonesReadingAndDeletionComeIntoTheOpenList) {
+  storeReadings({{kNow - 3 * kHour, 131}, {kNow - 2 * kHour, 128}});
+  markAllUploaded();
+  open("EXTENDED");
+  ASSERT_EQ(listedSystolics(), (std::vector<int64_t>{128, 131}));
+  ASSERT_NO_FATAL_FAILURE(downloadTheOtherPhonesChange(kNow - kHour, 144, kNow - 3 * kHour));
+  EXPECT_EQ(listedSystolics(), (std::vector<int64_t>{144, 128}));
+}
+
+TEST_F(HistoryBPReadingActionsTest, TheOtherPhonesReadingAndDeletionComeIntoTheCompressedList) {
+  storeReadings({{kNow - 3 * kHour, 131}, {kNow - 2 * kHour, 128}});
+  markAllUploaded();
+  open("COMPRESSED");
+  ASSERT_EQ(listedSystolics(), (std::vector<int64_t>{128, 131}));
+  ASSERT_NO_FATAL_FAILURE(downloadTheOtherPhonesChange(kNow - kHour, 144, kNow - 3 * kHour));
+  EXPECT_EQ(listedSystolics(), (std::vector<int64_t>{144, 128}));
 }
 
 TEST_F(HistoryBPReadingActionsTest, TheDeleteNotificationAsksAgainForTheSameReading) {
@@ -364,9 +431,17 @@ TEST_F(HistoryBPReadingActionsTest, ADeletionAboveAnOpenNoteKeepsItOnItsReading)
     EXPECT_EQ(top->notesLabel->text(), "note 2") << "its note stays open";
     EXPECT_EQ(bottom->bloodPressureReading->systolic(), 133);
     EXPECT_EQ(bottom->notesLabel->text(), "") << "the next reading's note stays closed";
+    // The readings leave as deletions: the cloud has them by now, and the downloads after the
+    // next uploads would bring back readings that were only dropped here.
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
-    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("BloodPressure"); }));
+    const int64_t now = vantaline::currentTimeMilliseconds();
+    ASSERT_TRUE((*database)->write([&] {
+      for (auto reading : (*database)->objects<BloodPressure>().toVector()) {
+        reading.setIsDeleted(true);
+        reading.setUpdatedTimestamp(now);
+      }
+    }));
   }
 
   // The days of the extended list: the only reading of a day goes, the next day moves up with
@@ -1192,6 +1267,34 @@ TEST_F(HistoryBPCompactScreenTest, ANoteOnAnEarlierWeeksReadingKeepsThatWeekShow
   EXPECT_EQ(shown->bloodPressureReading->startDate(), noted) << "the noted reading's row";
   EXPECT_EQ(shown->bloodPressureReading->notes(), "after the walk");
   EXPECT_FALSE(shown->notesImageView->isHidden());
+}
+
+// The other phone of the account adds a reading and deletes one while this phone shows the week:
+// when the download brings both, the open list shows the new reading and drops the deleted one.
+TEST_F(HistoryBPCompactScreenTest, TheOtherPhonesReadingAndDeletionComeIntoTheOpenList) {
+  storeReadings({{kNow - 3 * kHour, 131}, {kNow - 2 * kHour, 128}});
+  markAllUploaded();
+  openCompact();
+  auto& table = *compact_->readingsTableView;
+  const auto shownSystolics = [&] {
+    std::vector<int64_t> out;
+    for (int s = 1; s < table.numberOfSections(); ++s)
+      for (int r = 0; r < table.numberOfRowsInSection(s); ++r)
+        if (auto cell = row({s, r}); cell && cell->bloodPressureReading)
+          out.push_back(cell->bloodPressureReading->systolic());
+    return out;
+  };
+  ASSERT_EQ(shownSystolics(), (std::vector<int64_t>{128, 131}));
+
+  ASSERT_NO_FATAL_FAILURE(downloadTheOtherPhonesChange(kNow - kHour, 144, kNow - 3 * kHour));
+  EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{144, 128}));
+  const auto& graphed = compact_->graphView->bloodPressureGraphView->bloodPressureViewModel;
+  ASSERT_TRUE(graphed);
+  std::vector<int64_t> points;
+  for (const auto& reading : graphed->readings)
+    points.push_back(reading.systolic());
+  EXPECT_EQ(points, (std::vector<int64_t>{128, 144})) << "the graph, oldest first";
+  picture(*navigation_->view(), "CompactAfterDownload");
 }
 
 TEST_F(HistoryBPCompactScreenTest, DeleteNoteSymptomsAndTheGuidelineExplanation) {

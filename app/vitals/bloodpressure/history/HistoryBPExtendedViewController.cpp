@@ -1078,6 +1078,10 @@ void HistoryBPExtendedViewController::addObservers() {
   observe(notificationname::updateHistoryBloodPressureView(), &Screen::reloadView);
   observe(notificationname::bloodPressureSyncCompleted(),
           &Screen::handleBloodPressureSyncCompleteWithNotification);
+  // The upload reports before the download that follows it: the readings are read again when the
+  // downloads end too, which brings another phone's readings and deletions.
+  observe(notificationname::vitalSyncCompleted(),
+          &Screen::handleBloodPressureSyncCompleteWithNotification);
   observe(notificationname::updateHistoryBPGraphBackground(), &Screen::reloadBackgroundView);
   observe(notificationname::bloodPressureGraphExpand(), &Screen::expandView);
 }

@@ -183,6 +183,16 @@ void HistoryBPViewController::addHistoryObservers() {
                      main, callWhileAlive(sharedOf(*this), &HistoryBPViewController::updateView));
   center.addObserver(this, notificationname::bloodPressureGraphExpand(), platform::Value(), main,
                      callWhileAlive(sharedOf(*this), &HistoryBPViewController::expandView));
+  for (const auto& name :
+       {notificationname::bloodPressureSyncCompleted(), notificationname::vitalSyncCompleted()})
+    center.addObserver(this, name, platform::Value(), main,
+                       callWhileAlive(sharedOf(*this), &HistoryBPViewController::reloadAfterSync));
+}
+
+void HistoryBPViewController::reloadAfterSync(const platform::Notification&) {
+  // The period stays; its readings, tags and symptoms are read again and the screen redraws
+  // when the view model reports them.
+  viewModel->loadReadings();
 }
 
 void HistoryBPViewController::removeHistoryObservers() {
@@ -191,7 +201,8 @@ void HistoryBPViewController::removeHistoryObservers() {
   for (const auto& name :
        {notificationname::addNoteAction(), notificationname::deleteReadingAction(),
         notificationname::updateHistoryBloodPressureView(),
-        notificationname::bloodPressureGraphExpand()})
+        notificationname::bloodPressureGraphExpand(),
+        notificationname::bloodPressureSyncCompleted(), notificationname::vitalSyncCompleted()})
     center.removeObserver(this, name);
 }
 

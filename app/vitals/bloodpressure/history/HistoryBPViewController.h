@@ -83,6 +83,9 @@ class HistoryBPViewController : public HistoryBaseViewController,
   void removeHistoryObservers();
   void addNoteAction(const platform::Notification& notification);
   void deleteReadingAction(const platform::Notification& notification);
+  // Readings stored or removed by a download, an upload or a transfer: the shown period is read
+  // again.
+  void reloadAfterSync(const platform::Notification& notification);
   void updateSpaceConstraints();
   void setUpCustomReadingsDateSetView();
   void updateView();

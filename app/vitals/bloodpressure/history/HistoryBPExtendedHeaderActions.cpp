@@ -71,12 +71,9 @@ void HistoryBPExtendedViewController::headerDidToggleNocturnalReadings() {
   if (!model)
     return;
   model->showOnlyNocturnalReadings = bloodPressureHeaderView->nocturnalReadingButton->isSelected();
-  if (model->fetchType == ReadingFetchType::all) {
-    model->loadReadings();
-    return;
-  }
-  model->prepareHistoryReadings();
-  reloadList();
+  // The paged list and the morning or evening list were cut to the check box's earlier state:
+  // both are made again from the fetched readings.
+  model->loadReadings();
 }
 
 void HistoryBPExtendedViewController::headerDidTapCalendar() {

@@ -46,7 +46,13 @@ double HistoryBloodPressureViewModel::maximumValue(bool isPulse) {
 }
 
 double HistoryBloodPressureViewModel::minimumValue(bool isPulse) {
-  return BloodPressureDashboardViewModel::minimumValue(sourceReadings(), isPulse);
+  // A reading of a pulse alone (0/0 mmHg) or of a pressure alone (pulse 0) has no value in the
+  // other series: it does not pull that series' axis down to 0.
+  std::vector<BloodPressure> measured;
+  for (const auto& reading : sourceReadings())
+    if (isPulse ? reading.pulse() >= 1 : reading.systolic() >= 1 && reading.diastolic() >= 1)
+      measured.push_back(reading);
+  return BloodPressureDashboardViewModel::minimumValue(measured, isPulse);
 }
 
 std::vector<platform::charts::Highlight> HistoryBloodPressureViewModel::highlights(bool isPulse) {
@@ -119,7 +125,11 @@ XValueFormat HistoryBloodPressureViewModel::xValueFormat() {
 void HistoryBloodPressureViewModel::calculateAverage(bool, AverageCompletion completion) {
   if (!completion)
     return;
-  const auto& list = sourceReadings();
+  // Only measured pressures count: a reading of a pulse alone (0/0 mmHg) is left out.
+  std::vector<BloodPressure> list;
+  for (const auto& reading : sourceReadings())
+    if (reading.systolic() >= 1 && reading.diastolic() >= 1)
+      list.push_back(reading);
   if (list.empty()) {
     completion(0, 0);
     return;

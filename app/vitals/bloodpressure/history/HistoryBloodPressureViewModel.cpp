@@ -285,8 +285,9 @@ void HistoryBloodPressureViewModel::computeListAverages() {
     return;
   std::vector<BloodPressure> kept;
   kept.reserve(bpReadingsList.size());
+  // Only measured pressures count: a reading of a pulse alone (0/0 mmHg) is left out.
   for (const auto& reading : bpReadingsList)
-    if (!reading.isDeleted())
+    if (!reading.isDeleted() && reading.systolic() >= 1 && reading.diastolic() >= 1)
       kept.push_back(reading);
   const auto average = BloodPressureDataManager::shared().averageOfReadings(kept);
   bpSysAverage = static_cast<int64_t>(average.systolic);

@@ -407,6 +407,42 @@ TEST_F(HistoryBPReadingActionsTest, ADeletionAboveAnOpenNoteKeepsItOnItsReading)
   EXPECT_EQ(moved->notesLabel->text(), "note of the day before");
 }
 
+// A reading that arrives while the delete confirmation is open moves the rows down: the yes
+// takes off the list the reading that was swiped, and every other reading stays shown.
+TEST_F(HistoryBPReadingActionsTest, AReadingArrivingBeforeTheYesLeavesTheOtherRowsShown) {
+  storeReadings({{kNow - 2 * kHour, 131}, {kNow - 3 * kHour, 132}, {kNow - 4 * kHour, 133}});
+  open("EXTENDED");
+  const auto shownSystolics = [&] {
+    std::vector<int64_t> shown;
+    for (int section = 0; section < screen_->readingsTableView->numberOfSections(); ++section)
+      for (int row = 0; row < screen_->readingsTableView->numberOfRowsInSection(section); ++row)
+        shown.push_back(readingAt({section, row}).systolic());
+    return shown;
+  };
+  ASSERT_EQ(shownSystolics(), (std::vector<int64_t>{131, 132, 133}));
+  const BloodPressure swiped = readingAt({0, 1});
+  ASSERT_EQ(swiped.systolic(), 132);
+  EXPECT_TRUE(screen_->deleteButtonTapped({0, 1}, swiped));
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  // A reading of the last hour comes in (a transfer or a download) and the screen reloads.
+  storeReadings({{kNow - kHour, 130}});
+  const int before = posts_;
+  platform::NotificationCenter::defaultCenter().post(
+      vantaline::notificationname::bloodPressureSyncCompleted());
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                 std::chrono::seconds(30)));
+  app().settle();
+  ASSERT_EQ(shownSystolics(), (std::vector<int64_t>{130, 131, 132, 133}));
+
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{130, 131, 133})) << "right after the yes";
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_TRUE(stored(swiped.startDate())->isDeleted());
+  EXPECT_FALSE(stored((kNow - 2 * kHour) * 1000)->isDeleted());
+  EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{130, 131, 133})) << "after the upload";
+}
 TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSendsNothing) {
   storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
   open("EXTENDED");

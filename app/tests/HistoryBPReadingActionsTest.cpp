@@ -443,6 +443,7 @@ TEST_F(HistoryBPReadingActionsTest, AReadingArrivingBeforeTheYesLeavesTheOtherRo
   EXPECT_FALSE(stored((kNow - 2 * kHour) * 1000)->isDeleted());
   EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{130, 131, 133})) << "after the upload";
 }
+
 TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSendsNothing) {
   storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
   open("EXTENDED");
@@ -775,6 +776,42 @@ TEST_F(HistoryBPReadingActionsTest, ShowAllNotesOpensTheNotesOfEveryDay) {
     app().settle();
     EXPECT_TRUE(shownNotes().empty());
   }
+}
+
+// The all filter chosen after an earlier week: the shared report still runs to the newest
+// reading, not to the end of the week that was looked at before.
+TEST_F(HistoryBPReadingActionsTest, SharingAllAfterAnEarlierWeekReachesTheNewestReading) {
+  storeReadings(daily(40));
+  storeReadings({{kNow - kHour, 141}});
+  open("EXTENDED");
+  auto& bar = *screen_->customDateSelectionView;
+  bar.selectAll();
+  app().advance(1);
+  bar.selectWeekly();
+  app().advance(1);
+  ASSERT_EQ(screen_->viewModel->fetchType, RF::weekly);
+  bar.didSelectItemAt(*bar.calendarCollectionView, {0, 0});
+  app().advance(1);
+  ASSERT_LT(screen_->viewModel->readingEndDate.timeIntervalSince1970, kNow - 7 * kDay)
+      << "an earlier week is shown";
+  const int before = posts_;
+  bar.selectAll();
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                 std::chrono::seconds(30)));
+  app().settle();
+  ASSERT_EQ(screen_->viewModel->fetchType, RF::all);
+  ASSERT_EQ(readingAt({0, 0}).systolic(), 141) << "the list shows every reading";
+  screen_->shareAction();
+  app().settle();
+  auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+      navigation_->topViewController());
+  ASSERT_TRUE(options);
+  EXPECT_FALSE(options->startDate);
+  ASSERT_TRUE(options->endDate);
+  EXPECT_GE(static_cast<int64_t>(options->endDate->timeIntervalSince1970), kNow - kHour)
+      << "the report reaches the newest reading";
+  navigation_->popViewController(false);
+  app().settle();
 }
 
 TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows) {

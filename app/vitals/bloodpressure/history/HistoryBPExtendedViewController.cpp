@@ -15,6 +15,7 @@
 #include "history/HistoryTutorialOverlay.h"
 #include "history/ReadingList.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -564,9 +565,13 @@ void HistoryBPExtendedViewController::shareAction() {
   std::optional<platform::Date> start;
   std::optional<platform::Date> end;
   if (!isCompressed()) {
-    if (viewModel->fetchType != ReadingFetchType::all)
+    // All readings run to now: the range kept from a period looked at before is not theirs.
+    if (viewModel->fetchType != ReadingFetchType::all) {
       start = viewModel->readingStartDate;
-    end = viewModel->readingEndDate;
+      end = viewModel->readingEndDate;
+    } else {
+      end = std::max(platform::Clock::now(), viewModel->readingEndDate);
+    }
   } else if (!graphView || !graphView->isHidden()) {
     start = viewModel->readingStartDate;
     end = viewModel->readingEndDate;

@@ -320,6 +320,51 @@ TEST_F(HistoryBPReadingActionsTest, ADeletionUnderTheMorningFilterKeepsTheFilter
   EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{142})) << "the rows after the upload";
 }
 
+// The compressed list under the evening filter shows the evening readings alone: the shared
+// report runs from the bottom row's reading to the top row's, not over readings the filter hides.
+TEST_F(HistoryBPReadingActionsTest, SharingTheFilteredListReportsTheRowsShown) {
+  // Morning: 11:00 and 10:00; evening: 22:00 and 21:00 the day before (UTC).
+  storeReadings({{kNow - kHour, 141},
+                 {kNow - 2 * kHour, 142},
+                 {kNow - 14 * kHour, 151},
+                 {kNow - 15 * kHour, 152}});
+  open("COMPRESSED");
+  auto model = std::dynamic_pointer_cast<vantaline::HistoryBloodPressureCompressedViewModel>(
+      screen_->viewModel);
+  ASSERT_TRUE(model);
+  {
+    const int before = posts_;
+    screen_->customDateSelectionView->select(vantaline::DateSelectionType::weekly);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                   std::chrono::seconds(30)));
+    settleRunLoop(app());
+    ASSERT_EQ(model->fetchType, RF::weekly);
+  }
+  auto picker = screen_->headerView->morningEveningDropdownButton();
+  ASSERT_TRUE(picker && picker->customSelectionPicker);
+  app().settle();
+  picker->didSelectRow(*picker->customSelectionPicker, 2, 0);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(model->bpReadingsFilterSelectedIndex, 2);
+  screen_->readingsTableView->layoutIfNeeded();
+  ASSERT_EQ(screen_->readingsTableView->numberOfRowsInSection(0), 2);
+  ASSERT_EQ(readingAt({0, 0}).systolic(), 151);
+  ASSERT_EQ(readingAt({0, 1}).systolic(), 152);
+  ASSERT_EQ(screen_->readingsTableView->indexPathsForVisibleRows().size(), 2u);
+
+  screen_->shareAction();
+  app().settle();
+  auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+      navigation_->topViewController());
+  ASSERT_TRUE(options && options->startDate && options->endDate);
+  EXPECT_EQ(static_cast<int64_t>(options->startDate->timeIntervalSince1970), kNow - 15 * kHour)
+      << "from the bottom row's reading";
+  EXPECT_EQ(static_cast<int64_t>(options->endDate->timeIntervalSince1970), kNow - 14 * kHour)
+      << "to the top row's reading";
+  navigation_->popViewController(false);
+  app().settle();
+}
+
 // The opened note belongs to its reading: deleting a row above it keeps that reading's note
 // open and opens no other, in both list looks.
 TEST_F(HistoryBPReadingActionsTest, ADeletionAboveAnOpenNoteKeepsItOnItsReading) {

@@ -578,14 +578,25 @@ void HistoryBPExtendedViewController::shareAction() {
   } else {
     start = platform::Date::now();
     end = start;
-    const auto& readings = viewModel->readings;
-    if (!readings.empty() && readingsTableView) {
-      // Rows count newest first; readings are kept oldest first. The report runs from the
-      // bottom row's reading, every row standing for the list while none is visible.
-      const auto rows = visibleRows(*readingsTableView, readings.size(), true);
-      if (auto date = rowStartDate(readings, rows.bottom))
+    // The rows' own readings (newest first): under a morning, evening or nocturnal filter they
+    // are not all the loaded readings.
+    const auto compressed = compressedModel();
+    const auto& rows = compressed ? compressed->historyBPReadings : viewModel->readings;
+    if (!rows.empty() && readingsTableView) {
+      // The report runs from the bottom row's reading to the top row's, every row standing for
+      // the list while none is visible.
+      const auto shown = visibleRows(*readingsTableView, rows.size(), true);
+      const auto rowDate = [&](int64_t row) -> std::optional<platform::Date> {
+        if (!compressed)
+          return rowStartDate(rows, row);
+        if (row < 0 || static_cast<size_t>(row) >= rows.size())
+          return std::nullopt;
+        return platform::Date(
+            static_cast<double>(rows[static_cast<size_t>(row)].startDate() / 1000));
+      };
+      if (auto date = rowDate(shown.bottom))
         start = date;
-      if (auto date = rowStartDate(readings, rows.top))
+      if (auto date = rowDate(shown.top))
         end = date;
     }
   }

@@ -532,6 +532,34 @@ TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSen
   EXPECT_TRUE(log_->contains("notes: the note could not be stored"));
 }
 
+// Pull-to-refresh, then another screen opened on top before the upload ends: back on the
+// history the control has stopped and the list shows the uploaded reading in step.
+TEST_F(HistoryBPReadingActionsTest, AnUploadEndingBehindAnotherScreenStopsThePull) {
+  storeReadings({{kNow - kHour}});
+  open("EXTENDED");
+  standIn_->addFault(kBpPath, sim::WebServiceStandIn::Fault::held());
+  screen_->refreshControl->pull();
+  app().settle();
+  ASSERT_TRUE(screen_->refreshControl->isRefreshing());
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return standIn_->heldCount() >= 1; },
+                                                 std::chrono::seconds(30)));
+  navigation_->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+  app().settle();
+  standIn_->releaseHeld();
+  settleRunLoop(app());
+  navigation_->popViewController(false);
+  settleRunLoop(app());
+  EXPECT_FALSE(screen_->refreshControl->isRefreshing()) << "the upload has ended";
+  const auto stored = BloodPressure::fetch((kNow - kHour) * 1000);
+  ASSERT_TRUE(stored);
+  EXPECT_GE(stored->syncTimestamp(), stored->updatedTimestamp());
+  screen_->readingsTableView->layoutIfNeeded();
+  auto row = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(row && row->bloodPressureReading);
+  EXPECT_TRUE(row->syncBtnView->isHidden()) << "the row no longer offers to upload it";
+}
+
 TEST_F(HistoryBPReadingActionsTest, OfflineConfirmationShowsTheOfflineAlertATenthLater) {
   storeReadings({{kNow - kHour}});
   open("EXTENDED");

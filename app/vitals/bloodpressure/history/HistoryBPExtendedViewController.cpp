@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <utility>
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
@@ -97,6 +98,8 @@ HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
   if (firstLoadToken_)
     platform::NotificationCenter::defaultCenter().removeObserver(firstLoadToken_);
+  if (hiddenSyncToken_)
+    platform::NotificationCenter::defaultCenter().removeObserver(hiddenSyncToken_);
 }
 
 void HistoryBPExtendedViewController::reloadList() {
@@ -1059,6 +1062,12 @@ void HistoryBPExtendedViewController::viewWillAppear(bool animated) {
   if (firstLoadPending_ && !drawnOnce_)
     reloadView();
   firstLoadPending_ = false;
+  if (hiddenSyncToken_) {
+    platform::NotificationCenter::defaultCenter().removeObserver(hiddenSyncToken_);
+    hiddenSyncToken_.reset();
+  }
+  if (std::exchange(syncEndedWhileHidden_, false))
+    handleBloodPressureSyncCompleteWithNotification(platform::Notification{});
   graphTypeSegmentControlBottomConstraint->setConstant(historybpscreen::kSegmentSpace);
 }
 
@@ -1071,6 +1080,16 @@ void HistoryBPExtendedViewController::viewWillDisappear(bool animated) {
   HistoryExtendedBaseViewController::viewWillDisappear(animated);
   removeOwnObservers();
   clearTutorialOverlayObservers();
+  // An upload the pull started may end while another screen covers this one: that end is kept
+  // for the return, so that the control stops and the rows show what was uploaded.
+  if (refreshControl->isRefreshing() && !hiddenSyncToken_) {
+    std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
+    hiddenSyncToken_ = platform::NotificationCenter::defaultCenter().addObserver(
+        notificationname::bloodPressureSyncCompleted(), [weak](const platform::Notification&) {
+          if (auto screen = weak.lock(); screen && !screen->observing_)
+            screen->syncEndedWhileHidden_ = true;
+        });
+  }
 }
 
 platform::ui::InterfaceOrientationMask

@@ -387,6 +387,51 @@ TEST_F(HistoryBPReadingActionsTest, ADeletionUnderTheMorningFilterKeepsTheFilter
   EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{142})) << "the rows after the upload";
 }
 
+// The compressed list under the evening filter shows the evening readings alone: the shared
+// report runs from the bottom row's reading to the top row's, not over readings the filter hides.
+TEST_F(HistoryBPReadingActionsTest, SharingTheFilteredListReportsTheRowsShown) {
+  // Morning: 11:00 and 10:00; evening: 22:00 and 21:00 the day before (UTC).
+  storeReadings({{kNow - kHour, 141},
+                 {kNow - 2 * kHour, 142},
+                 {kNow - 14 * kHour, 151},
+                 {kNow - 15 * kHour, 152}});
+  open("COMPRESSED");
+  auto model = std::dynamic_pointer_cast<vantaline::HistoryBloodPressureCompressedViewModel>(
+      screen_->viewModel);
+  ASSERT_TRUE(model);
+  {
+    const int before = posts_;
+    screen_->customDateSelectionView->select(vantaline::DateSelectionType::weekly);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                   std::chrono::seconds(30)));
+    settleRunLoop(app());
+    ASSERT_EQ(model->fetchType, RF::weekly);
+  }
+  auto picker = screen_->headerView->morningEveningDropdownButton();
+  ASSERT_TRUE(picker && picker->customSelectionPicker);
+  app().settle();
+  picker->didSelectRow(*picker->customSelectionPicker, 2, 0);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(model->bpReadingsFilterSelectedIndex, 2);
+  screen_->readingsTableView->layoutIfNeeded();
+  ASSERT_EQ(screen_->readingsTableView->numberOfRowsInSection(0), 2);
+  ASSERT_EQ(readingAt({0, 0}).systolic(), 151);
+  ASSERT_EQ(readingAt({0, 1}).systolic(), 152);
+  ASSERT_EQ(screen_->readingsTableView->indexPathsForVisibleRows().size(), 2u);
+
+  screen_->shareAction();
+  app().settle();
+  auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+      navigation_->topViewController());
+  ASSERT_TRUE(options && options->startDate && options->endDate);
+  EXPECT_EQ(static_cast<int64_t>(options->startDate->timeIntervalSince1970), kNow - 15 * kHour)
+      << "from the bottom row's reading";
+  EXPECT_EQ(static_cast<int64_t>(options->endDate->timeIntervalSince1970), kNow - 14 * kHour)
+      << "to the top row's reading";
+  navigation_->popViewController(false);
+  app().settle();
+}
+
 // The opened note belongs to its reading: deleting a row above it keeps that reading's note
 // open and opens no other, in both list looks.
 TEST_F(HistoryBPReadingActionsTest, ADeletionAboveAnOpenNoteKeepsItOnItsReading) {
@@ -482,6 +527,43 @@ TEST_F(HistoryBPReadingActionsTest, ADeletionAboveAnOpenNoteKeepsItOnItsReading)
   EXPECT_EQ(moved->notesLabel->text(), "note of the day before");
 }
 
+// A reading that arrives while the delete confirmation is open moves the rows down: the yes
+// takes off the list the reading that was swiped, and every other reading stays shown.
+TEST_F(HistoryBPReadingActionsTest, AReadingArrivingBeforeTheYesLeavesTheOtherRowsShown) {
+  storeReadings({{kNow - 2 * kHour, 131}, {kNow - 3 * kHour, 132}, {kNow - 4 * kHour, 133}});
+  open("EXTENDED");
+  const auto shownSystolics = [&] {
+    std::vector<int64_t> shown;
+    for (int section = 0; section < screen_->readingsTableView->numberOfSections(); ++section)
+      for (int row = 0; row < screen_->readingsTableView->numberOfRowsInSection(section); ++row)
+        shown.push_back(readingAt({section, row}).systolic());
+    return shown;
+  };
+  ASSERT_EQ(shownSystolics(), (std::vector<int64_t>{131, 132, 133}));
+  const BloodPressure swiped = readingAt({0, 1});
+  ASSERT_EQ(swiped.systolic(), 132);
+  EXPECT_TRUE(screen_->deleteButtonTapped({0, 1}, swiped));
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  // A reading of the last hour comes in (a transfer or a download) and the screen reloads.
+  storeReadings({{kNow - kHour, 130}});
+  const int before = posts_;
+  platform::NotificationCenter::defaultCenter().post(
+      vantaline::notificationname::bloodPressureSyncCompleted());
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                 std::chrono::seconds(30)));
+  app().settle();
+  ASSERT_EQ(shownSystolics(), (std::vector<int64_t>{130, 131, 132, 133}));
+
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{130, 131, 133})) << "right after the yes";
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_TRUE(stored(swiped.startDate())->isDeleted());
+  EXPECT_FALSE(stored((kNow - 2 * kHour) * 1000)->isDeleted());
+  EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{130, 131, 133})) << "after the upload";
+}
+
 TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSendsNothing) {
   storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
   open("EXTENDED");
@@ -523,6 +605,34 @@ TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSen
   EXPECT_EQ(bpPosts(), 0);
   EXPECT_EQ(stored(first.startDate())->notes(), "after the walk");
   EXPECT_TRUE(log_->contains("notes: the note could not be stored"));
+}
+
+// Pull-to-refresh, then another screen opened on top before the upload ends: back on the
+// history the control has stopped and the list shows the uploaded reading in step.
+TEST_F(HistoryBPReadingActionsTest, AnUploadEndingBehindAnotherScreenStopsThePull) {
+  storeReadings({{kNow - kHour}});
+  open("EXTENDED");
+  standIn_->addFault(kBpPath, sim::WebServiceStandIn::Fault::held());
+  screen_->refreshControl->pull();
+  app().settle();
+  ASSERT_TRUE(screen_->refreshControl->isRefreshing());
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return standIn_->heldCount() >= 1; },
+                                                 std::chrono::seconds(30)));
+  navigation_->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+  app().settle();
+  standIn_->releaseHeld();
+  settleRunLoop(app());
+  navigation_->popViewController(false);
+  settleRunLoop(app());
+  EXPECT_FALSE(screen_->refreshControl->isRefreshing()) << "the upload has ended";
+  const auto stored = BloodPressure::fetch((kNow - kHour) * 1000);
+  ASSERT_TRUE(stored);
+  EXPECT_GE(stored->syncTimestamp(), stored->updatedTimestamp());
+  screen_->readingsTableView->layoutIfNeeded();
+  auto row = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(row && row->bloodPressureReading);
+  EXPECT_TRUE(row->syncBtnView->isHidden()) << "the row no longer offers to upload it";
 }
 
 TEST_F(HistoryBPReadingActionsTest, OfflineConfirmationShowsTheOfflineAlertATenthLater) {
@@ -814,6 +924,42 @@ TEST_F(HistoryBPReadingActionsTest, ShowAllNotesOpensTheNotesOfEveryDay) {
     app().settle();
     EXPECT_TRUE(shownNotes().empty());
   }
+}
+
+// The all filter chosen after an earlier week: the shared report still runs to the newest
+// reading, not to the end of the week that was looked at before.
+TEST_F(HistoryBPReadingActionsTest, SharingAllAfterAnEarlierWeekReachesTheNewestReading) {
+  storeReadings(daily(40));
+  storeReadings({{kNow - kHour, 141}});
+  open("EXTENDED");
+  auto& bar = *screen_->customDateSelectionView;
+  bar.selectAll();
+  app().advance(1);
+  bar.selectWeekly();
+  app().advance(1);
+  ASSERT_EQ(screen_->viewModel->fetchType, RF::weekly);
+  bar.didSelectItemAt(*bar.calendarCollectionView, {0, 0});
+  app().advance(1);
+  ASSERT_LT(screen_->viewModel->readingEndDate.timeIntervalSince1970, kNow - 7 * kDay)
+      << "an earlier week is shown";
+  const int before = posts_;
+  bar.selectAll();
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                 std::chrono::seconds(30)));
+  app().settle();
+  ASSERT_EQ(screen_->viewModel->fetchType, RF::all);
+  ASSERT_EQ(readingAt({0, 0}).systolic(), 141) << "the list shows every reading";
+  screen_->shareAction();
+  app().settle();
+  auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+      navigation_->topViewController());
+  ASSERT_TRUE(options);
+  EXPECT_FALSE(options->startDate);
+  ASSERT_TRUE(options->endDate);
+  EXPECT_GE(static_cast<int64_t>(options->endDate->timeIntervalSince1970), kNow - kHour)
+      << "the report reaches the newest reading";
+  navigation_->popViewController(false);
+  app().settle();
 }
 
 TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows) {

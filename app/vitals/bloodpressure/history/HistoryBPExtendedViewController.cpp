@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <utility>
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
@@ -15,6 +16,7 @@
 #include "history/HistoryTutorialOverlay.h"
 #include "history/ReadingList.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -96,6 +98,8 @@ HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
   if (firstLoadToken_)
     platform::NotificationCenter::defaultCenter().removeObserver(firstLoadToken_);
+  if (hiddenSyncToken_)
+    platform::NotificationCenter::defaultCenter().removeObserver(hiddenSyncToken_);
 }
 
 void HistoryBPExtendedViewController::reloadList() {
@@ -564,23 +568,38 @@ void HistoryBPExtendedViewController::shareAction() {
   std::optional<platform::Date> start;
   std::optional<platform::Date> end;
   if (!isCompressed()) {
-    if (viewModel->fetchType != ReadingFetchType::all)
+    // All readings run to now: the range kept from a period looked at before is not theirs.
+    if (viewModel->fetchType != ReadingFetchType::all) {
       start = viewModel->readingStartDate;
-    end = viewModel->readingEndDate;
+      end = viewModel->readingEndDate;
+    } else {
+      end = std::max(platform::Clock::now(), viewModel->readingEndDate);
+    }
   } else if (!graphView || !graphView->isHidden()) {
     start = viewModel->readingStartDate;
     end = viewModel->readingEndDate;
   } else {
     start = platform::Date::now();
     end = start;
-    const auto& readings = viewModel->readings;
-    if (!readings.empty() && readingsTableView) {
-      // Rows count newest first; readings are kept oldest first. The report runs from the
-      // bottom row's reading, every row standing for the list while none is visible.
-      const auto rows = visibleRows(*readingsTableView, readings.size(), true);
-      if (auto date = rowStartDate(readings, rows.bottom))
+    // The rows' own readings (newest first): under a morning, evening or nocturnal filter they
+    // are not all the loaded readings.
+    const auto compressed = compressedModel();
+    const auto& rows = compressed ? compressed->historyBPReadings : viewModel->readings;
+    if (!rows.empty() && readingsTableView) {
+      // The report runs from the bottom row's reading to the top row's, every row standing for
+      // the list while none is visible.
+      const auto shown = visibleRows(*readingsTableView, rows.size(), true);
+      const auto rowDate = [&](int64_t row) -> std::optional<platform::Date> {
+        if (!compressed)
+          return rowStartDate(rows, row);
+        if (row < 0 || static_cast<size_t>(row) >= rows.size())
+          return std::nullopt;
+        return platform::Date(
+            static_cast<double>(rows[static_cast<size_t>(row)].startDate() / 1000));
+      };
+      if (auto date = rowDate(shown.bottom))
         start = date;
-      if (auto date = rowStartDate(readings, rows.top))
+      if (auto date = rowDate(shown.top))
         end = date;
     }
   }
@@ -1043,6 +1062,12 @@ void HistoryBPExtendedViewController::viewWillAppear(bool animated) {
   if (firstLoadPending_ && !drawnOnce_)
     reloadView();
   firstLoadPending_ = false;
+  if (hiddenSyncToken_) {
+    platform::NotificationCenter::defaultCenter().removeObserver(hiddenSyncToken_);
+    hiddenSyncToken_.reset();
+  }
+  if (std::exchange(syncEndedWhileHidden_, false))
+    handleBloodPressureSyncCompleteWithNotification(platform::Notification{});
   graphTypeSegmentControlBottomConstraint->setConstant(historybpscreen::kSegmentSpace);
 }
 
@@ -1055,6 +1080,16 @@ void HistoryBPExtendedViewController::viewWillDisappear(bool animated) {
   HistoryExtendedBaseViewController::viewWillDisappear(animated);
   removeOwnObservers();
   clearTutorialOverlayObservers();
+  // An upload the pull started may end while another screen covers this one: that end is kept
+  // for the return, so that the control stops and the rows show what was uploaded.
+  if (refreshControl->isRefreshing() && !hiddenSyncToken_) {
+    std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
+    hiddenSyncToken_ = platform::NotificationCenter::defaultCenter().addObserver(
+        notificationname::bloodPressureSyncCompleted(), [weak](const platform::Notification&) {
+          if (auto screen = weak.lock(); screen && !screen->observing_)
+            screen->syncEndedWhileHidden_ = true;
+        });
+  }
 }
 
 platform::ui::InterfaceOrientationMask

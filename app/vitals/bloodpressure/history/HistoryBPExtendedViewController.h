@@ -347,6 +347,9 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
                    const std::function<void()>& completion);
   bool drawnOnce_ = false;
   platform::NotificationCenter::Token firstLoadToken_;
+  // While hidden with the pull's control spinning: the end of the upload, handled on return.
+  platform::NotificationCenter::Token hiddenSyncToken_;
+  bool syncEndedWhileHidden_ = false;
   // The period choices queued for the view model; only the latest one is applied (an earlier one
   // would start a fetch whose answer the latest one throws away).
   uint64_t queuedFetchChoices_ = 0;

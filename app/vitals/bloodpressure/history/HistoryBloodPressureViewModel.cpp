@@ -572,24 +572,8 @@ void HistoryBloodPressureViewModel::deleteReading(const BloodPressure& deleted) 
     if (i < pagedCount_)
       --pagedCount_;
   }
-  if (selectedIndexPath && selectedIndexPath->section >= 0 &&
-      static_cast<size_t>(selectedIndexPath->section) < historyReadings.size()) {
-    auto selected = reading(*selectedIndexPath);
-    const BloodPressure* selectedReading =
-        selected ? std::get_if<BloodPressure>(&*selected) : nullptr;
-    auto& group = historyReadings[static_cast<size_t>(selectedIndexPath->section)];
-    std::vector<HistoryItem> kept;
-    for (auto& item : group) {
-      const auto* reading = std::get_if<BloodPressure>(&item);
-      // An item that is no reading counts as "no reading", as does a selection that is none.
-      const bool same = reading && selectedReading
-                            ? reading->startDate() == selectedReading->startDate()
-                            : !reading && !selectedReading;
-      if (!same)
-        kept.push_back(std::move(item));
-    }
-    group = std::move(kept);
-  }
+  // The reading leaves the row it shows on now, found by its start: the selected row may hold
+  // another reading, or none, after a reload between the swipe and the yes.
   selectedIndexPath.reset();
   if (!removedRow)
     return;

@@ -38,6 +38,7 @@
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "tests/ChartDragSupport.h"
 #include "tests/DatabaseTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
@@ -800,6 +801,7 @@ class HistoryBPCompactScreenTest : public HistoryBPReadingActionsTest {
  protected:
   void TearDown() override {
     app().rotate(platform::ui::InterfaceOrientation::portrait);
+    speakArabicLaidOut(false);
     HistoryBPReadingActionsTest::TearDown();
   }
   void openCompact() {
@@ -914,6 +916,53 @@ TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOnc
   ASSERT_TRUE(title);
   EXPECT_EQ(title->text(), "Jan 08, 2025");
   EXPECT_NEAR(onScreen(*title), 10, 0.5);
+}
+
+// A row and its day's title start on the side the language reads from: in Arabic the time and
+// the systolic value stand at the right, the pulse at the left, and the title is not cut off.
+TEST_F(HistoryBPCompactScreenTest, RowsAndDayTitlesReadFromTheLanguagesSide) {
+  storeReadings({{kNow - kHour, 188, 122, 101}});
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabicLaidOut(arabic);
+    openCompact();
+    auto& page = *navigation_->view();
+    page.layoutIfNeeded();
+    const double width = page.bounds().width();
+    auto& table = *compact_->readingsTableView;
+    auto shown = std::dynamic_pointer_cast<HistoryBPTableViewCell>(table.cellForRow({1, 0}));
+    ASSERT_TRUE(shown && shown->bloodPressureReading);
+    EXPECT_EQ(shown->systolicValueLabel->text().substr(0, 3), "188");
+    const auto drawn = [&](const platform::ui::Label& label) {
+      return label.convertRectTo(label.drawnTextRect(), &page);
+    };
+    // Distance of a text from the edge the language starts at.
+    const auto fromStart = [&](const platform::ui::Rect& r) {
+      return arabic ? width - r.maxX() : r.minX();
+    };
+    const auto systolic = drawn(*shown->systolicValueLabel);
+    const auto diastolic = drawn(*shown->diastolicValueLabel);
+    const auto pulse = drawn(*shown->pulseValueLabel);
+    EXPECT_NEAR(fromStart(drawn(*shown->timeLabel)), 16, 1.5) << shown->timeLabel->text();
+    EXPECT_NEAR(fromStart(systolic), 16, 1.5);
+    EXPECT_LT(fromStart(systolic), fromStart(diastolic)) << "systolic first, then diastolic";
+    EXPECT_LT(fromStart(diastolic), fromStart(pulse)) << "and the pulse last";
+    EXPECT_GE(pulse.minX(), 0);
+    EXPECT_LE(pulse.maxX(), width);
+    auto header = table.headerViewForSection(1);
+    ASSERT_TRUE(header && !header->subviews().empty());
+    auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->text().empty());
+    const auto titleText = drawn(*title);
+    EXPECT_NEAR(fromStart(titleText), 10, 0.5) << title->text();
+    EXPECT_LE(titleText.maxX(), width) << "the whole title is on the page";
+    EXPECT_GE(titleText.minX(), 0);
+    picture(page, arabic ? "CompactRowArabic" : "CompactRowEnglish");
+    navigation_.reset();
+    compact_.reset();
+  }
+  speakArabicLaidOut(false);
 }
 
 // A reading deleted from the compact screen's row goes up as a deletion, with nothing else to

@@ -18,6 +18,7 @@
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
@@ -111,6 +112,14 @@ std::shared_ptr<HistoryBPTableViewCell> HistoryBPTableViewCell::create() {
   return std::dynamic_pointer_cast<HistoryBPTableViewCell>(
       platform::ui::Storyboard::nibNamed(reuseIdentifier)
           ->instantiateNib(reuseIdentifier, nullptr));
+}
+
+void HistoryBPTableViewCell::awakeFromNib() {
+  SwipeTableViewCell::awakeFromNib();
+  // The row's nib is drawn left to right: in Arabic the time and the systolic value start at the
+  // right and the pulse comes last, at the left.
+  if (timeLabel && timeLabel->superview())
+    mirrorSubviewsForLayoutDirection(*timeLabel->superview());
 }
 
 platform::graphics::AttributedString HistoryBPTableViewCell::attributedValue(

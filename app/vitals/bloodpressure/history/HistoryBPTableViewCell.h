@@ -36,6 +36,7 @@ class HistoryBPTableViewCell : public platform::ui::SwipeTableViewCell {
 
   HistoryBPTableViewCell();
   static std::shared_ptr<HistoryBPTableViewCell> create();
+  void awakeFromNib() override;
 
   std::shared_ptr<platform::ui::Label> timeLabel;
   std::shared_ptr<platform::ui::Label> systolicValueLabel;

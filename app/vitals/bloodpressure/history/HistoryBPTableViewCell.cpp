@@ -122,6 +122,45 @@ void HistoryBPTableViewCell::awakeFromNib() {
     mirrorSubviewsForLayoutDirection(*timeLabel->superview());
 }
 
+void HistoryBPTableViewCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  layOutIconSlots();
+}
+
+void HistoryBPTableViewCell::layOutIconSlots() {
+  // The indicator slots stand one after another from the row's leading side, each as wide as its
+  // width constraint says: a slot without its icon takes no room. The note's tap keeps its size and
+  // stands where the note's slot starts.
+  if (!ihbErrorImageView || !ihbErrorImageView->superview())
+    return;
+  auto& row = *ihbErrorImageView->superview();
+  std::shared_ptr<platform::ui::View> notesTap;
+  for (const auto& subview : row.subviews())
+    if (std::dynamic_pointer_cast<platform::ui::Button>(subview))
+      notesTap = subview;
+  const std::pair<platform::ui::View*, platform::ui::LayoutConstraint*> slots[] = {
+      {ihbErrorImageView.get(), ihbErrorWidthConstraint.get()},
+      {movementErrorImageView.get(), movementErrorWidthConstraint.get()},
+      {heartZoneErrorView.get(), heartZoneErrorViewWidthConstraint.get()},
+      {notesImageView.get(), editNotesViewWidthConstraint.get()}};
+  const double rowWidth = row.bounds().width();
+  double x = 0;
+  for (const auto& [slot, width] : slots) {
+    if (!slot || !width || slot->superview().get() != &row)
+      continue;
+    const auto frame = slot->frame();
+    const double w = width->constant();
+    slot->setFrame(mirroredForLayoutDirection(
+        platform::ui::Rect(x, frame.minY(), w, frame.height()), rowWidth));
+    if (slot == notesImageView.get() && notesTap) {
+      const auto tap = notesTap->frame();
+      notesTap->setFrame(mirroredForLayoutDirection(
+          platform::ui::Rect(x, tap.minY(), tap.width(), tap.height()), rowWidth));
+    }
+    x += w;
+  }
+}
+
 platform::graphics::AttributedString HistoryBPTableViewCell::attributedValue(
     int64_t value,
     const platform::graphics::Color& color,
@@ -184,6 +223,7 @@ void HistoryBPTableViewCell::configurePlaceholder() {
   setSingleTap(*movementErrorImageView, false, *this,
                &HistoryBPTableViewCell::showMovementErrorAlert);
   requiredOutlet(timeLabel, historybpcell::kCell, "timeLabel").setText("");
+  layOutIconSlots();
 }
 
 void HistoryBPTableViewCell::configureCell() {
@@ -240,6 +280,7 @@ void HistoryBPTableViewCell::configureCell() {
     setSingleTap(*heartZoneErrorView, heartZone, *this,
                  &HistoryBPTableViewCell::didPressHeartZoneErrorIcon);
   updateNotesIcon(reading);
+  layOutIconSlots();
 }
 
 void HistoryBPTableViewCell::updateNotesIcon(const BloodPressure& reading) {

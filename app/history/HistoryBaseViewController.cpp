@@ -1,5 +1,7 @@
 #include "history/HistoryBaseViewController.h"
 
+#include <algorithm>
+
 #include "base/AppLanguage.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryBPGraphTableViewCell.h"
@@ -182,8 +184,12 @@ std::shared_ptr<platform::ui::View> HistoryBaseViewController::dayHeader(
   auto& screen = platform::ui::Screen::main();
   const double x =
       screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad ? graphSideMargin() : 10;
+  // As wide as the list less the margin on both sides: a title set flush right (Arabic) ends at
+  // the margin instead of past the list's edge.
+  const double listWidth =
+      table.bounds().width() > 0 ? table.bounds().width() : screen.bounds().width();
   auto label = std::make_shared<platform::ui::Label>(
-      platform::ui::Rect(x, look.titleTop, screen.bounds().width(), look.titleHeight));
+      platform::ui::Rect(x, look.titleTop, std::max(0.0, listWidth - 2 * x), look.titleHeight));
   if (look.clearTitleBackground)
     label->setBackgroundColor(platform::graphics::Color::clear());
   label->setFont(fontNamed("Lato-Bold", 15));

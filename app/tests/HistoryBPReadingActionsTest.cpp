@@ -40,6 +40,7 @@
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "tests/ChartDragSupport.h"
 #include "tests/DatabaseTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
@@ -1021,6 +1022,7 @@ class HistoryBPCompactScreenTest : public HistoryBPReadingActionsTest {
  protected:
   void TearDown() override {
     app().rotate(platform::ui::InterfaceOrientation::portrait);
+    speakArabicLaidOut(false);
     HistoryBPReadingActionsTest::TearDown();
   }
   void openCompact() {
@@ -1135,6 +1137,144 @@ TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOnc
   ASSERT_TRUE(title);
   EXPECT_EQ(title->text(), "Jan 08, 2025");
   EXPECT_NEAR(onScreen(*title), 10, 0.5);
+}
+
+// A row and its day's title start on the side the language reads from: in Arabic the time and
+// the systolic value stand at the right, the pulse at the left, and the title is not cut off.
+TEST_F(HistoryBPCompactScreenTest, RowsAndDayTitlesReadFromTheLanguagesSide) {
+  storeReadings({{kNow - kHour, 188, 122, 101}});
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabicLaidOut(arabic);
+    openCompact();
+    auto& page = *navigation_->view();
+    page.layoutIfNeeded();
+    const double width = page.bounds().width();
+    auto& table = *compact_->readingsTableView;
+    auto shown = std::dynamic_pointer_cast<HistoryBPTableViewCell>(table.cellForRow({1, 0}));
+    ASSERT_TRUE(shown && shown->bloodPressureReading);
+    EXPECT_EQ(shown->systolicValueLabel->text().substr(0, 3), "188");
+    const auto drawn = [&](const platform::ui::Label& label) {
+      return label.convertRectTo(label.drawnTextRect(), &page);
+    };
+    // Distance of a text from the edge the language starts at.
+    const auto fromStart = [&](const platform::ui::Rect& r) {
+      return arabic ? width - r.maxX() : r.minX();
+    };
+    const auto systolic = drawn(*shown->systolicValueLabel);
+    const auto diastolic = drawn(*shown->diastolicValueLabel);
+    const auto pulse = drawn(*shown->pulseValueLabel);
+    EXPECT_NEAR(fromStart(drawn(*shown->timeLabel)), 16, 1.5) << shown->timeLabel->text();
+    EXPECT_NEAR(fromStart(systolic), 16, 1.5);
+    EXPECT_LT(fromStart(systolic), fromStart(diastolic)) << "systolic first, then diastolic";
+    EXPECT_LT(fromStart(diastolic), fromStart(pulse)) << "and the pulse last";
+    EXPECT_GE(pulse.minX(), 0);
+    EXPECT_LE(pulse.maxX(), width);
+    auto header = table.headerViewForSection(1);
+    ASSERT_TRUE(header && !header->subviews().empty());
+    auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->text().empty());
+    const auto titleText = drawn(*title);
+    EXPECT_NEAR(fromStart(titleText), 10, 0.5) << title->text();
+    EXPECT_LE(titleText.maxX(), width) << "the whole title is on the page";
+    EXPECT_GE(titleText.minX(), 0);
+    picture(page, arabic ? "CompactRowArabic" : "CompactRowEnglish");
+    navigation_.reset();
+    compact_.reset();
+  }
+  speakArabicLaidOut(false);
+}
+
+// A row's indicator icons close up from the side the language starts at: a missing icon leaves
+// no gap before the next one, in English and in Arabic.
+TEST_F(HistoryBPCompactScreenTest, ARowsIconsCloseUpWhereOneIsMissing) {
+  struct Marks {
+    bool irregular, movement, heartZone, notes;
+  };
+  const std::vector<Marks> rows = {{true, true, true, true},
+                                   {false, true, true, false},
+                                   {false, false, false, true},
+                                   {true, false, true, true}};
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (size_t i = 0; i < rows.size(); ++i) {
+        vantaline::BloodPressure reading;
+        reading.setStartDate((kNow - static_cast<int64_t>(i + 1) * kHour) * 1000);
+        reading.setTimeZone("0");
+        reading.updateMeasurementLocalDate();
+        reading.setSystolic(120 + static_cast<int64_t>(i));
+        reading.setDiastolic(80);
+        reading.setPulse(60);
+        reading.setIrregularFlag(rows[i].irregular ? 1 : 0);
+        reading.setMovementFlag(rows[i].movement ? 1 : 0);
+        reading.setPositionDetection(rows[i].heartZone ? 1 : 0);
+        if (rows[i].notes)
+          reading.setNotes("note " + std::to_string(i));
+        (*database)->add(reading, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabicLaidOut(arabic);
+    openCompact();
+    auto& page = *navigation_->view();
+    page.layoutIfNeeded();
+    auto& table = *compact_->readingsTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(1), static_cast<int>(rows.size()));
+    double firstStart = -1;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      auto shown = row({1, r});
+      ASSERT_TRUE(shown && shown->bloodPressureReading);
+      shown->setFrame(platform::ui::Rect(0, 0, table.bounds().width(),
+                                         compact_->heightForRowAt(table, {1, r})));
+      const int64_t systolic = shown->bloodPressureReading->systolic();
+      const Marks& marks = rows[static_cast<size_t>(systolic - 120)];
+      SCOPED_TRACE("row of " + std::to_string(systolic));
+      shown->layoutIfNeeded();
+      const auto at = [&](platform::ui::View& view) {
+        return view.convertRectTo(view.bounds(), shown.get());
+      };
+      // The shown icons in their order, each as wide as its slot.
+      std::vector<platform::ui::Rect> slots;
+      if (marks.irregular)
+        slots.push_back(at(*shown->ihbErrorImageView));
+      if (marks.movement)
+        slots.push_back(at(*shown->movementErrorImageView));
+      if (marks.heartZone)
+        slots.push_back(at(*shown->heartZoneErrorView));
+      if (marks.notes)
+        slots.push_back(at(*shown->notesImageView));
+      ASSERT_FALSE(slots.empty());
+      const auto start = [&](const platform::ui::Rect& r) {
+        return arabic ? shown->bounds().width() - r.maxX() : r.minX();
+      };
+      if (firstStart < 0)
+        firstStart = start(slots.front());
+      EXPECT_NEAR(start(slots.front()), firstStart, 0.5) << "the first icon at the row's start";
+      for (size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_NEAR(slots[i].width(), 35, 0.5);
+        if (i > 0) {
+          EXPECT_NEAR(start(slots[i]), start(slots[i - 1]) + 35, 0.5) << "icon " << i;
+        }
+      }
+      if (marks.notes) {
+        auto tap = std::dynamic_pointer_cast<platform::ui::Button>(
+            shown->notesImageView->superview()->subviews().back());
+        ASSERT_TRUE(tap);
+        EXPECT_NEAR(at(*tap).minX(), at(*shown->notesImageView).minX(), 0.5)
+            << "the note's tap is on its icon";
+        EXPECT_NEAR(at(*tap).width(), 35, 0.5);
+      }
+    }
+    picture(page, arabic ? "CompactIconsArabic" : "CompactIconsEnglish");
+    navigation_.reset();
+    compact_.reset();
+  }
+  speakArabicLaidOut(false);
 }
 
 // A reading deleted from the compact screen's row goes up as a deletion, with nothing else to

@@ -18,6 +18,7 @@
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
@@ -113,6 +114,53 @@ std::shared_ptr<HistoryBPTableViewCell> HistoryBPTableViewCell::create() {
           ->instantiateNib(reuseIdentifier, nullptr));
 }
 
+void HistoryBPTableViewCell::awakeFromNib() {
+  SwipeTableViewCell::awakeFromNib();
+  // The row's nib is drawn left to right: in Arabic the time and the systolic value start at the
+  // right and the pulse comes last, at the left.
+  if (timeLabel && timeLabel->superview())
+    mirrorSubviewsForLayoutDirection(*timeLabel->superview());
+}
+
+void HistoryBPTableViewCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  layOutIconSlots();
+}
+
+void HistoryBPTableViewCell::layOutIconSlots() {
+  // The indicator slots stand one after another from the row's leading side, each as wide as its
+  // width constraint says: a slot without its icon takes no room. The note's tap keeps its size and
+  // stands where the note's slot starts.
+  if (!ihbErrorImageView || !ihbErrorImageView->superview())
+    return;
+  auto& row = *ihbErrorImageView->superview();
+  std::shared_ptr<platform::ui::View> notesTap;
+  for (const auto& subview : row.subviews())
+    if (std::dynamic_pointer_cast<platform::ui::Button>(subview))
+      notesTap = subview;
+  const std::pair<platform::ui::View*, platform::ui::LayoutConstraint*> slots[] = {
+      {ihbErrorImageView.get(), ihbErrorWidthConstraint.get()},
+      {movementErrorImageView.get(), movementErrorWidthConstraint.get()},
+      {heartZoneErrorView.get(), heartZoneErrorViewWidthConstraint.get()},
+      {notesImageView.get(), editNotesViewWidthConstraint.get()}};
+  const double rowWidth = row.bounds().width();
+  double x = 0;
+  for (const auto& [slot, width] : slots) {
+    if (!slot || !width || slot->superview().get() != &row)
+      continue;
+    const auto frame = slot->frame();
+    const double w = width->constant();
+    slot->setFrame(mirroredForLayoutDirection(
+        platform::ui::Rect(x, frame.minY(), w, frame.height()), rowWidth));
+    if (slot == notesImageView.get() && notesTap) {
+      const auto tap = notesTap->frame();
+      notesTap->setFrame(mirroredForLayoutDirection(
+          platform::ui::Rect(x, tap.minY(), tap.width(), tap.height()), rowWidth));
+    }
+    x += w;
+  }
+}
+
 platform::graphics::AttributedString HistoryBPTableViewCell::attributedValue(
     int64_t value,
     const platform::graphics::Color& color,
@@ -175,6 +223,7 @@ void HistoryBPTableViewCell::configurePlaceholder() {
   setSingleTap(*movementErrorImageView, false, *this,
                &HistoryBPTableViewCell::showMovementErrorAlert);
   requiredOutlet(timeLabel, historybpcell::kCell, "timeLabel").setText("");
+  layOutIconSlots();
 }
 
 void HistoryBPTableViewCell::configureCell() {
@@ -231,6 +280,7 @@ void HistoryBPTableViewCell::configureCell() {
     setSingleTap(*heartZoneErrorView, heartZone, *this,
                  &HistoryBPTableViewCell::didPressHeartZoneErrorIcon);
   updateNotesIcon(reading);
+  layOutIconSlots();
 }
 
 void HistoryBPTableViewCell::updateNotesIcon(const BloodPressure& reading) {

@@ -36,6 +36,8 @@ class HistoryBPTableViewCell : public platform::ui::SwipeTableViewCell {
 
   HistoryBPTableViewCell();
   static std::shared_ptr<HistoryBPTableViewCell> create();
+  void awakeFromNib() override;
+  void layoutSubviews() override;
 
   std::shared_ptr<platform::ui::Label> timeLabel;
   std::shared_ptr<platform::ui::Label> systolicValueLabel;
@@ -83,6 +85,8 @@ class HistoryBPTableViewCell : public platform::ui::SwipeTableViewCell {
  private:
   void configurePlaceholder();
   std::unique_ptr<HistoryBPDaySymptoms> ownSymptoms_;
+  // Places the indicator slots by their widths (see layoutSubviews).
+  void layOutIconSlots();
 };
 
 // The information pop-ups of the indicator icons; they need no cell. presentIndicatorInfo is the

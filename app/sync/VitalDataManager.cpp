@@ -193,8 +193,8 @@ struct VitalKind {
   // Stores records downloaded from the cloud; without it they are dropped with a warning.
   std::function<void(VitalDataManager&, const platform::Array& records, bool appleHealth)>
       saveDownloaded = nullptr;
-  // The same for kinds that write on a queue of their own: `stored` runs once, after the write,
-  // with whether it committed.
+  // The same for kinds that tell whether their writes committed (some write on a queue of their
+  // own): `stored` runs once, after the write, with whether it committed.
   std::function<void(VitalDataManager&,
                      const platform::Array& records,
                      bool appleHealth,
@@ -374,9 +374,13 @@ const std::vector<VitalKind>& vitalKinds() {
               [](const platform::Array& records, bool, bool flag) {
                 WeightDataManager::shared().markReadingsSynced(records, flag);
               },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                WeightDataManager::shared().saveDownloadedReadings(records, true, false);
+          // The download's cursor moves on only when its readings were written.
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                const bool written =
+                    WeightDataManager::shared().saveDownloadedReadings(records, true, false);
+                if (stored)
+                  stored(written);
               },
           .exportToHealthStore = exportWhileWatched<WeightHealthAppManager>(),
       },

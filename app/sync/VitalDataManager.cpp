@@ -342,9 +342,13 @@ const std::vector<VitalKind>& vitalKinds() {
               [](const platform::Array& records, bool alternate, bool) {
                 ActivityDataManager::shared().markUploaded(alternate, records);
               },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool appleHealth) {
-                ActivityDataManager::shared().saveDownloadedActivities(records, appleHealth);
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool appleHealth,
+                 std::function<void(bool)> stored) {
+                const bool written =
+                    ActivityDataManager::shared().saveDownloadedActivities(records, appleHealth);
+                if (stored)
+                  stored(written);
               },
       },
       {
@@ -404,10 +408,14 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return TemperatureDataManager::shared().hasUnsyncedReadings(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { TemperatureDataManager::shared().markUploaded(records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                TemperatureDataManager::shared().saveDownloadedReadings({}, records, std::nullopt,
-                                                                        true);
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                TemperatureDataManager::shared().saveDownloadedReadings(
+                    {}, records, std::nullopt, true,
+                    [stored = std::move(stored)](platform::Result<void> written) {
+                      if (stored)
+                        stored(written.has_value());
+                    });
               },
           .exportToHealthStore = exportWhileWatched<TemperatureHealthAppManager>(),
       },
@@ -430,10 +438,14 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return BloodOxygenDataManager::shared().hasUnsyncedReadings(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { BloodOxygenDataManager::shared().markSynced(records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                BloodOxygenDataManager::shared().saveDownloadedReadings({}, records, std::nullopt,
-                                                                        true);
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                BloodOxygenDataManager::shared().saveDownloadedReadings(
+                    {}, records, std::nullopt, true,
+                    [stored = std::move(stored)](platform::Result<void> written) {
+                      if (stored)
+                        stored(written.has_value());
+                    });
               },
           .exportToHealthStore = exportWhileWatched<BloodOxygenHealthAppManager>(),
       },

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/Temperature.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "platform/db/Database.h"
@@ -24,6 +26,7 @@
 #include "sync/SynchronizationManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
+#include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::downloadstorefailure {
@@ -77,6 +80,34 @@ std::vector<DownloadedKind> kinds() {
                            {"weight", Value(std::to_string(70 + index) + ".5")}};
        },
        storedStarts<vantaline::Weight>},
+      {"temperature", VitalDataCategory::temperature, "/v2/sync/temp",
+       [](int64_t start, int index) {
+         return Dictionary{{"measurementDate", Value(start)},
+                           {"modifiedDate", Value(start)},
+                           {"timeZone", Value("0")},
+                           {"temperatureInCelsius", Value("36." + std::to_string(index % 10))},
+                           {"measurementLocalDate", Value(start)}};
+       },
+       storedStarts<vantaline::Temperature>},
+      {"blood oxygen", VitalDataCategory::bloodOxygen, "/v2/sync/oximeter",
+       [](int64_t start, int index) {
+         return Dictionary{{"measurementDate", Value(start)},
+                           {"modifiedDate", Value(start)},
+                           {"timeZone", Value("0")},
+                           {"oxygenLevel", Value(std::to_string(90 + index % 10))},
+                           {"pulse", Value("64")}};
+       },
+       storedStarts<vantaline::BloodOxygen>},
+      {"activity", VitalDataCategory::activity, "/v2/sync/activity",
+       [](int64_t start, int index) {
+         return Dictionary{
+             {"measurementDateFrom", Value(start)},
+             {"modifiedDate", Value(start)},
+             {"timeZone", Value("0")},
+             {"steps", Value(Dictionary{{"startTime", Value(start)},
+                                        {"total", Value(double(4000 + 100 * index))}})}};
+       },
+       storedStarts<vantaline::Activity>},
   };
 }
 

@@ -508,9 +508,12 @@ const std::vector<VitalKind>& vitalKinds() {
               [](const platform::Array& records, bool, bool) {
                 SymptomDataManager::shared().markSymptomsSynced(dictionaries(records));
               },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                SymptomDataManager::shared().saveDownloadedSymptoms(dictionaries(records));
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                const bool written =
+                    SymptomDataManager::shared().saveDownloadedSymptoms(dictionaries(records));
+                if (stored)
+                  stored(written);
               },
       },
       {

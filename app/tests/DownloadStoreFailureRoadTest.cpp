@@ -10,6 +10,7 @@
 
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/Symptoms.h"
 #include "data/Temperature.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
@@ -47,6 +48,8 @@ struct DownloadedKind {
   const char* path;
   std::function<Dictionary(int64_t start, int index)> reading;
   std::function<std::set<int64_t>()> stored;
+  // The synchronisation that brings the kind down, when it is not the vital one.
+  std::function<void()> sync = nullptr;
 };
 
 template <class Record>
@@ -108,6 +111,25 @@ std::vector<DownloadedKind> kinds() {
                                         {"total", Value(double(4000 + 100 * index))}})}};
        },
        storedStarts<vantaline::Activity>},
+      {"symptoms", VitalDataCategory::symptom, "/v2/symptom-sync",
+       [](int64_t start, int index) {
+         return Dictionary{{"symptomDate", Value(start)},
+                           {"modifiedDate", Value(start)},
+                           {"timeZone", Value("0")},
+                           {"symptom", Value(Dictionary{{"headache", Value(int64_t{index % 2})},
+                                                        {"dizziness", Value(int64_t{1})}})}};
+       },
+       [] {
+         std::set<int64_t> days;
+         auto database = refreshedDatabase();
+         if (database)
+           for (const auto& day : database->objects<vantaline::Symptoms>().toVector())
+             days.insert(day.createdDate());
+         return days;
+       },
+       [] {
+         vantaline::SynchronizationManager::shared().syncSymptoms(vantaline::HTTPMethod::get);
+       }},
   };
 }
 
@@ -150,8 +172,11 @@ class DownloadStoreFailureRoadTest : public ::testing::TestWithParam<DownloadedK
 
   // The kind's download as the app's synchronisation runs it.
   void download(const DownloadedKind& kind) {
-    vantaline::SynchronizationManager::shared().syncVitalData({kind.category},
-                                                              vantaline::HTTPMethod::get);
+    if (kind.sync)
+      kind.sync();
+    else
+      vantaline::SynchronizationManager::shared().syncVitalData({kind.category},
+                                                                vantaline::HTTPMethod::get);
     settleRunLoop(app(), 30);
   }
 

@@ -468,9 +468,11 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return RecordDataManager::shared().hasRecordsForUpload(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { RecordDataManager::shared().markRecordsSynced(records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                RecordDataManager::shared().saveDownloadedRecords(records);
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                const bool written = RecordDataManager::shared().saveDownloadedRecords(records);
+                if (stored)
+                  stored(written);
               },
       },
       {

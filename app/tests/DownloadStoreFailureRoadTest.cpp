@@ -10,6 +10,7 @@
 
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/Record.h"
 #include "data/Symptoms.h"
 #include "data/Temperature.h"
 #include "data/UserProfile.h"
@@ -111,6 +112,15 @@ std::vector<DownloadedKind> kinds() {
                                         {"total", Value(double(4000 + 100 * index))}})}};
        },
        storedStarts<vantaline::Activity>},
+      {"events", VitalDataCategory::record, "/v2/sync/record",
+       [](int64_t start, int index) {
+         return Dictionary{{"measurementDateFrom", Value(start)},
+                           {"modifiedDate", Value(start)},
+                           {"timeZone", Value("0")},
+                           {"deviceLocalName", Value("BLEsmart_0000011F")},
+                           {"notes", Value("event " + std::to_string(index))}};
+       },
+       storedStarts<vantaline::Record>},
       {"symptoms", VitalDataCategory::symptom, "/v2/symptom-sync",
        [](int64_t start, int index) {
          return Dictionary{{"symptomDate", Value(start)},

@@ -7,6 +7,7 @@
 #include "base/Milliseconds.h"
 #include "data/Record.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/foundation/Log.h"
 
 namespace vantaline {
@@ -30,7 +31,7 @@ void DownloadedRecords::markTakenFromCloud(platform::db::Object& record) {
   record.set("syncTimestamp", now);
 }
 
-size_t DownloadedRecords::save(std::vector<DownloadedRecord> records) {
+size_t DownloadedRecords::save(std::vector<DownloadedRecord> records, bool* failed) {
   if (records.empty())
     return 0;
   auto database = platform::db::Database::open();
@@ -38,6 +39,8 @@ size_t DownloadedRecords::save(std::vector<DownloadedRecord> records) {
     platform::Log::write(platform::LogLevel::Error, "DownloadedRecords",
                          "The database could not be opened; downloaded records were not stored: " +
                              database.error().description());
+    if (failed)
+      *failed = true;
     return 0;
   }
   auto& db = **database;
@@ -67,20 +70,30 @@ size_t DownloadedRecords::save(std::vector<DownloadedRecord> records) {
   for (size_t i = 0; i < records.size(); ++i) {
     DownloadedRecord one{records[i].record.detachedCopy(), records[i].cloudModified};
     bool stored = false;
-    if (db.writeSilently([&] { stored = store(one); }) && stored)
+    if (!db.writeSilently([&] { stored = store(one); })) {
+      if (failed)
+        *failed = true;
+    } else if (stored) {
       ++written;
+    }
   }
   return written;
 }
 
 size_t DownloadedRecords::save(
     const platform::Array& downloaded,
-    const std::function<platform::db::Object(const platform::Dictionary&)>& build) {
+    const std::function<platform::db::Object(const platform::Dictionary&)>& build,
+    bool* failed) {
   std::vector<DownloadedRecord> records;
   for (const auto& item : downloaded)
     if (const auto* dictionary = item.asDictionary())
       records.push_back({build(*dictionary), cloudModified(*dictionary)});
-  return save(std::move(records));
+  return save(std::move(records), failed);
+}
+
+platform::Error DownloadedRecords::notStoredError() {
+  return platform::db::makeError(platform::db::ErrorCode::failed,
+                                 "Downloaded records were not all stored");
 }
 
 int64_t DownloadedRecords::leadingInteger(const platform::Value& value) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/db/Object.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {
@@ -29,11 +30,17 @@ class DownloadedRecords {
   static void markTakenFromCloud(platform::db::Object& record);
 
   // Stores the records in the default database (see above); the number of records written.
-  static size_t save(std::vector<DownloadedRecord> records);
+  // `failed`, when given, is set when the database did not open or a record's write failed (a
+  // record kept for its newer local change is no failure).
+  static size_t save(std::vector<DownloadedRecord> records, bool* failed = nullptr);
   // The same for the records `build` makes of the downloaded dictionaries (other items are
   // skipped), each with the cloud's time of change its dictionary gives.
   static size_t save(const platform::Array& downloaded,
-                     const std::function<platform::db::Object(const platform::Dictionary&)>& build);
+                     const std::function<platform::db::Object(const platform::Dictionary&)>& build,
+                     bool* failed = nullptr);
+
+  // The error a store step answers with when `failed` was set.
+  static platform::Error notStoredError();
 
   // The leading decimal number of a text value (Record::integerFromText); 0 for a value that is
   // no text.

@@ -129,10 +129,15 @@ void RecordDataManager::markRecordsSynced(const platform::Array& results) {
   PendingSync::markSynced(recordSync(), results);
 }
 
-void RecordDataManager::saveDownloadedRecords(const platform::Array& downloaded) {
-  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
-    return platform::db::Object(Record::make(dictionary));
-  });
+bool RecordDataManager::saveDownloadedRecords(const platform::Array& downloaded) {
+  bool failed = false;
+  DownloadedRecords::save(
+      downloaded,
+      [](const platform::Dictionary& dictionary) {
+        return platform::db::Object(Record::make(dictionary));
+      },
+      &failed);
+  return !failed;
 }
 
 }  // namespace vantaline

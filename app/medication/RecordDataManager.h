@@ -46,7 +46,8 @@ class RecordDataManager {
   void markRecordsSynced(const platform::Array& results);
   // Stores downloaded device events, each replacing the stored event with its start unless that
   // one holds a local change not uploaded yet; the stored events count as synchronised.
-  void saveDownloadedRecords(const platform::Array& downloaded);
+  // False when a record could not be written.
+  bool saveDownloadedRecords(const platform::Array& downloaded);
 };
 
 }  // namespace vantaline

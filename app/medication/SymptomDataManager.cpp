@@ -69,16 +69,21 @@ void SymptomDataManager::markSymptomsSynced(const std::vector<platform::Dictiona
   }
 }
 
-void SymptomDataManager::saveDownloadedSymptoms(
+bool SymptomDataManager::saveDownloadedSymptoms(
     const std::vector<platform::Dictionary>& downloaded) {
   platform::Array records;
   for (const platform::Dictionary& dictionary : downloaded)
     records.push_back(platform::Value(dictionary));
-  DownloadedRecords::save(records, [](const platform::Dictionary& dictionary) {
-    platform::db::Object record = Symptoms(dictionary);
-    DownloadedRecords::markTakenFromCloud(record);
-    return record;
-  });
+  bool failed = false;
+  DownloadedRecords::save(
+      records,
+      [](const platform::Dictionary& dictionary) {
+        platform::db::Object record = Symptoms(dictionary);
+        DownloadedRecords::markTakenFromCloud(record);
+        return record;
+      },
+      &failed);
+  return !failed;
 }
 
 std::vector<Symptoms> SymptomDataManager::symptoms(platform::Date from,

@@ -24,7 +24,8 @@ class SymptomDataManager {
   void markSymptomsSynced(const std::vector<platform::Dictionary>& results);
   // Stores downloaded entries (synchronised now), replacing stored ones with the same
   // createdDate unless those hold a newer change not uploaded yet.
-  void saveDownloadedSymptoms(const std::vector<platform::Dictionary>& downloaded);
+  // False when a day could not be written.
+  bool saveDownloadedSymptoms(const std::vector<platform::Dictionary>& downloaded);
   // The entries created between the two instants (both included), ordered by createdDate.
   std::vector<Symptoms> symptoms(platform::Date from, platform::Date to, bool ascending);
 };

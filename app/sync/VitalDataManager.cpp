@@ -193,8 +193,8 @@ struct VitalKind {
   // Stores records downloaded from the cloud; without it they are dropped with a warning.
   std::function<void(VitalDataManager&, const platform::Array& records, bool appleHealth)>
       saveDownloaded = nullptr;
-  // The same for kinds that write on a queue of their own: `stored` runs once, after the write,
-  // with whether it committed.
+  // The same for kinds that tell whether their writes committed (some write on a queue of their
+  // own): `stored` runs once, after the write, with whether it committed.
   std::function<void(VitalDataManager&,
                      const platform::Array& records,
                      bool appleHealth,
@@ -342,9 +342,13 @@ const std::vector<VitalKind>& vitalKinds() {
               [](const platform::Array& records, bool alternate, bool) {
                 ActivityDataManager::shared().markUploaded(alternate, records);
               },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool appleHealth) {
-                ActivityDataManager::shared().saveDownloadedActivities(records, appleHealth);
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool appleHealth,
+                 std::function<void(bool)> stored) {
+                const bool written =
+                    ActivityDataManager::shared().saveDownloadedActivities(records, appleHealth);
+                if (stored)
+                  stored(written);
               },
       },
       {
@@ -374,9 +378,13 @@ const std::vector<VitalKind>& vitalKinds() {
               [](const platform::Array& records, bool, bool flag) {
                 WeightDataManager::shared().markReadingsSynced(records, flag);
               },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                WeightDataManager::shared().saveDownloadedReadings(records, true, false);
+          // The download's cursor moves on only when its readings were written.
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                const bool written =
+                    WeightDataManager::shared().saveDownloadedReadings(records, true, false);
+                if (stored)
+                  stored(written);
               },
           .exportToHealthStore = exportWhileWatched<WeightHealthAppManager>(),
       },
@@ -400,10 +408,14 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return TemperatureDataManager::shared().hasUnsyncedReadings(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { TemperatureDataManager::shared().markUploaded(records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                TemperatureDataManager::shared().saveDownloadedReadings({}, records, std::nullopt,
-                                                                        true);
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                TemperatureDataManager::shared().saveDownloadedReadings(
+                    {}, records, std::nullopt, true,
+                    [stored = std::move(stored)](platform::Result<void> written) {
+                      if (stored)
+                        stored(written.has_value());
+                    });
               },
           .exportToHealthStore = exportWhileWatched<TemperatureHealthAppManager>(),
       },
@@ -426,10 +438,14 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return BloodOxygenDataManager::shared().hasUnsyncedReadings(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { BloodOxygenDataManager::shared().markSynced(records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                BloodOxygenDataManager::shared().saveDownloadedReadings({}, records, std::nullopt,
-                                                                        true);
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                BloodOxygenDataManager::shared().saveDownloadedReadings(
+                    {}, records, std::nullopt, true,
+                    [stored = std::move(stored)](platform::Result<void> written) {
+                      if (stored)
+                        stored(written.has_value());
+                    });
               },
           .exportToHealthStore = exportWhileWatched<BloodOxygenHealthAppManager>(),
       },
@@ -452,9 +468,11 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return RecordDataManager::shared().hasRecordsForUpload(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { RecordDataManager::shared().markRecordsSynced(records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                RecordDataManager::shared().saveDownloadedRecords(records);
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                const bool written = RecordDataManager::shared().saveDownloadedRecords(records);
+                if (stored)
+                  stored(written);
               },
       },
       {
@@ -492,9 +510,12 @@ const std::vector<VitalKind>& vitalKinds() {
               [](const platform::Array& records, bool, bool) {
                 SymptomDataManager::shared().markSymptomsSynced(dictionaries(records));
               },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                SymptomDataManager::shared().saveDownloadedSymptoms(dictionaries(records));
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                const bool written =
+                    SymptomDataManager::shared().saveDownloadedSymptoms(dictionaries(records));
+                if (stored)
+                  stored(written);
               },
       },
       {

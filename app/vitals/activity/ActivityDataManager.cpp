@@ -281,17 +281,18 @@ void ActivityDataManager::markUploaded(bool appleHealth, const platform::Array& 
   }
 }
 
-void ActivityDataManager::saveDownloadedActivities(const platform::Array& downloaded,
+bool ActivityDataManager::saveDownloadedActivities(const platform::Array& downloaded,
                                                    bool appleHealth) {
   if (appleHealth) {
     HealthStoreActivities::shared()->saveDownloaded(downloaded);
-    return;
+    return true;
   }
   if (downloaded.empty())
-    return;
+    return true;
   auto database = Activity::openDefaultDatabase("downloaded days");
   if (!database)
-    return;
+    return false;
+  bool allStored = true;
   const int64_t since = lastSyncTimestamp(VitalDataCategory::activity);
   for (const auto& item : downloaded) {
     const auto* dictionary = item.asDictionary();
@@ -308,10 +309,13 @@ void ActivityDataManager::saveDownloadedActivities(const platform::Array& downlo
       // In step with the cloud: synchronised at its change, so that no upload sends it back.
       day.setSyncTimestamp(day.updatedTimestamp());
     });
-    if (!written)
+    if (!written) {
       managerLogger().error("A downloaded day was not stored: " +
                             written.error().localizedDescription());
+      allStored = false;
+    }
   }
+  return allStored;
 }
 
 bool ActivityDataManager::isAppleHealthActivityUnchanged(int64_t startDate,

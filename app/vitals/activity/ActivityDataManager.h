@@ -61,8 +61,9 @@ class ActivityDataManager {
   // batch was read.
   void markUploaded(bool appleHealth, const platform::Array& records);
   // Stores downloaded days, each in its own write, replacing the stored day of its start unless
-  // that one still waits for upload and changed after the cloud's copy did.
-  void saveDownloadedActivities(const platform::Array& downloaded, bool appleHealth);
+  // that one still waits for upload and changed after the cloud's copy did. False when the
+  // database did not open or a day could not be written.
+  bool saveDownloadedActivities(const platform::Array& downloaded, bool appleHealth);
   bool isAppleHealthActivityUnchanged(int64_t startDate,
                                       const platform::Dictionary& sample,
                                       bool exactMatch);

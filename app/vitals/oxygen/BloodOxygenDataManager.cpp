@@ -63,9 +63,11 @@ bool BloodOxygenDataManager::saveDownloadedReadings(
     for (const auto& item : dictionaries)
       if (const auto* dictionary = item.asDictionary())
         records.push_back(downloaded(*dictionary, markSynced));
-    DownloadedRecords::save(std::move(records));
+    bool failed = false;
+    DownloadedRecords::save(std::move(records), &failed);
     if (written)
-      written({});
+      written(failed ? platform::Result<void>(platform::fail(DownloadedRecords::notStoredError()))
+                     : platform::Result<void>());
     return false;
   }
   std::vector<platform::db::Object> records;

@@ -38,7 +38,8 @@ class BloodOxygenDataManager : public VitalDataQueryInterface {
   // stored deleted). markSynced: the downloaded readings keep the cloud's stamp (a dictionary
   // without "measurementLocalDate" is sent again); transferred readings are stamped uploaded.
   // True exactly when transferred models were queued. `written` answers once: for a transfer on
-  // the writer's queue after the commit, otherwise at once after the downloaded writes.
+  // the writer's queue after the commit, otherwise at once after the downloaded writes (an error
+  // when one of them failed).
   bool saveDownloadedReadings(const std::vector<OxygenVitalDataModel>& models,
                               const platform::Array& dictionaries,
                               const std::optional<platform::Dictionary>& deviceInfo,

@@ -112,6 +112,7 @@ bool TemperatureDataManager::saveDownloadedReadings(
     bool markSynced,
     TransferWriter::Completion written) {
   const bool transfer = deviceInfo && !models.empty();
+  bool downloadFailed = false;
   if (!dictionaries.empty()) {
     const int64_t now = currentTimeMilliseconds();
     auto database = BloodOxygen::openDefaultDatabase("downloaded readings");
@@ -134,11 +135,13 @@ bool TemperatureDataManager::saveDownloadedReadings(
         reading.setIsDelete(true);
       records.push_back({reading, modified});
     }
-    DownloadedRecords::save(std::move(records));
+    DownloadedRecords::save(std::move(records), &downloadFailed);
   }
   if (!transfer) {
     if (written)
-      written({});
+      written(downloadFailed
+                  ? platform::Result<void>(platform::fail(DownloadedRecords::notStoredError()))
+                  : platform::Result<void>());
     return !dictionaries.empty();
   }
   std::vector<Temperature> readings;

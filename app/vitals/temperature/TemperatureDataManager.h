@@ -40,7 +40,8 @@ class TemperatureDataManager : public VitalDataQueryInterface {
 
   // Transferred models (with device information; a reading without a start is stored deleted)
   // and downloaded dictionaries (markSynced: stamped synchronised now). True when either part
-  // ran. `written` answers once: after the transfer's commit when one ran, otherwise at once.
+  // ran. `written` answers once: after the transfer's commit when one ran, otherwise at once
+  // (an error when a downloaded reading could not be written).
   bool saveDownloadedReadings(const std::vector<TemperatureVitalDataModel>& models,
                               const platform::Array& dictionaries,
                               const std::optional<platform::Dictionary>& deviceInfo,

@@ -425,12 +425,14 @@ bool WeightDataManager::saveTransferredReadings(
   return !models.empty();
 }
 
-void WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded,
+bool WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded,
                                                bool markSynced,
                                                bool healthAppSynced) {
-  auto database = downloaded.empty() ? nullptr : openDefault("downloaded readings");
+  if (downloaded.empty())
+    return true;
+  auto database = openDefault("downloaded readings");
   if (!database)
-    return;
+    return false;
   std::vector<const platform::Dictionary*> readings;
   readings.reserve(downloaded.size());
   for (const auto& item : downloaded) {
@@ -463,13 +465,17 @@ void WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded
         for (const auto* dictionary : readings)
           store(*dictionary);
       }))
-    return;
+    return true;
+  bool allStored = true;
   for (const auto* dictionary : readings) {
     auto written = database->write([&] { store(*dictionary); });
-    if (!written)
+    if (!written) {
       logger().error("A downloaded reading was not stored: " +
                      written.error().localizedDescription());
+      allStored = false;
+    }
   }
+  return allStored;
 }
 
 void WeightDataManager::saveMigratedReadings(const std::vector<Weight>& readings,

@@ -110,8 +110,9 @@ class WeightDataManager : public VitalDataQueryInterface {
                                                    bool filteringScale);
   // Stores downloaded readings one by one, each in its own write. A dictionary without an integer
   // "measurementDate" is skipped (logged); a stored reading waiting for upload that changed after
-  // the cloud's copy ("modifiedDate") is kept. The cloud's "isManualEntry" is kept.
-  void saveDownloadedReadings(const platform::Array& downloaded,
+  // the cloud's copy ("modifiedDate") is kept. The cloud's "isManualEntry" is kept. False when
+  // the database did not open or a reading could not be written.
+  bool saveDownloadedReadings(const platform::Array& downloaded,
                               bool markSynced,
                               bool healthAppSynced);
   // Queues readings of the older app in one silent transaction on the transfer writer's queue,

@@ -112,9 +112,13 @@ void AfibReportViewController::viewWillLayoutSubviews() {
   shareReportButton->setFrame({16, shareTop, width - 32, 44});
   learnMoreButton->setFrame({16, learnTop, width - 32, 32});
   layOutLegend(width, legendTop);
-  numberOfAfibDetection->setFrame({16, top + 8, width - 32, countHeight()});
+  // The count is measured at its new width (a rotation changes it), then the calendar follows it.
+  numberOfAfibDetection->setFrame(
+      {16, top + 8, width - 32, numberOfAfibDetection->frame().size.height});
+  const double count = countHeight();
+  numberOfAfibDetection->setFrame({16, top + 8, width - 32, count});
   // The calendar's six weeks need about 300 points; it never grows over the legend.
-  const double calendarTop = top + 8 + countHeight();
+  const double calendarTop = top + 8 + count;
   afibReportCalendarView->setFrame(
       {8, calendarTop, width - 16, std::max(0.0, std::min(380.0, legendTop - 12 - calendarTop))});
 }

@@ -194,6 +194,32 @@ TEST_F(BloodPressureDashboardTileTest, TheSwitchNamesItsGraphsInTheAppsLanguage)
   speakArabicLaidOut(false);
 }
 
+// Before the first reading the graph welcomes the user with its title and description whole, in
+// every language, and a day without readings says so.
+TEST_F(BloodPressureDashboardTileTest, TheWelcomeReadsWholeInEveryLanguage) {
+  for (const std::string language : {"de-DE", "ar", "en-US"}) {
+    SCOPED_TRACE(language);
+    speakArabicLaidOut(language == "ar");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    if (tile_)
+      tile_->removeFromSuperview();
+    showTile();
+    tile_->layoutIfNeeded();
+    const auto& empty = *tile_->graphView->noReadingsView;
+    ASSERT_FALSE(empty.isHidden());
+    ASSERT_FALSE(empty.welcomeView->isHidden());
+    EXPECT_EQ(empty.welcomeTitleLabel->text(),
+              vantaline::localized("def_welcome_no_readings_message"));
+    EXPECT_FALSE(empty.welcomeTitleLabel->textIsCut()) << empty.welcomeTitleLabel->text();
+    EXPECT_FALSE(empty.welcomeDescriptionLabel->text().empty());
+    EXPECT_FALSE(empty.welcomeDescriptionLabel->textIsCut())
+        << empty.welcomeDescriptionLabel->text();
+    if (language == "de-DE")
+      draw("StandardTile-Welcome-de-DE");
+  }
+  speakArabicLaidOut(false);
+}
+
 // The switch is one rounded panel: at each of its four corners the tile's white shows, whichever
 // side is chosen, while the middle of either end is the panel's or the choice's colour.
 TEST_F(BloodPressureDashboardTileTest, TheSwitchIsRoundedAtBothEnds) {

@@ -19,10 +19,12 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "tests/BloodPressureGraphTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
+#include "ui/Utilities.h"
 #include "vitals/bloodpressure/afib/AfibReportViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 
@@ -339,6 +341,68 @@ TEST_F(AfibReportScreenTest, HeaderAndGridStartOnMondayForEuropeMiddleEastAndAfr
               mondayFirst ? 2 : 1);
     EXPECT_EQ(calendar->weekDaysLabels.front()->text(), mondayFirst ? monday : sunday);
   }
+}
+
+// The report read in English, German and Arabic with a month of many readings: the count and both
+// legends show their whole text, the count stands above the calendar, and the weekday over each
+// column is the weekday of the days below it (the grid runs left to right in every language).
+TEST_F(AfibReportScreenTest, EveryLanguageShowsTheWholeCountAndLegendAndEachWeekdayOverItsDays) {
+  std::vector<StoredReading> month{{kJan1 + 2 * kDay + 9 * 3600, "ppw", 1}};
+  for (int day = 0; day < 14; ++day)
+    for (int hour = 6; hour < 15; ++hour)
+      month.push_back({kJan1 + day * kDay + hour * 3600 + 60});
+  store(month);
+  const char* weekdays[] = {"def_sunday_label",    "def_monday_label",   "def_tuesday_label",
+                            "def_wednesday_label", "def_thursday_label", "def_friday_label",
+                            "def_saturday_label"};
+  for (const auto& [language, arabic] : std::vector<std::pair<std::string, bool>>{
+           {"en-US", false}, {"de-DE", false}, {"ar", true}}) {
+    SCOPED_TRACE(language);
+    speakArabicLaidOut(arabic);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    screen->view()->layoutIfNeeded();
+    auto& calendar = *screen->afibReportCalendarView;
+    EXPECT_EQ(screen->numberOfAfibDetection->text(),
+              vantaline::Utilities::formatted(vantaline::localized("afib_detection_in_month"),
+                                              {"1", std::to_string(month.size())}));
+    for (const auto* label : {screen->numberOfAfibDetection.get(), screen->possibleAfibLabel.get(),
+                              screen->noPossibleAfibLabel.get()}) {
+      EXPECT_FALSE(label->text().empty());
+      EXPECT_FALSE(label->textIsCut()) << label->text();
+    }
+    EXPECT_LE(screen->numberOfAfibDetection->frame().maxY(), calendar.frame().minY());
+    // 4 to 10 January 2026 run from Sunday to Saturday.
+    for (int weekday = 0; weekday < 7; ++weekday) {
+      auto day = cell(*screen, january(4 + weekday));
+      ASSERT_TRUE(day) << weekday;
+      const double x = day->convertRectTo(day->bounds(), &calendar).midX();
+      const platform::ui::Label* over = nullptr;
+      for (const auto& label : calendar.weekDaysLabels)
+        if (label->frame().minX() <= x && x < label->frame().maxX())
+          over = label.get();
+      ASSERT_TRUE(over) << weekday;
+      const std::string name = vantaline::localized(weekdays[weekday]);
+      // One letter of the day's name: the first, or in Arabic the last.
+      size_t start = 0, end = 1;
+      if (arabic) {
+        start = name.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(name[start]) & 0xC0) == 0x80)
+          --start;
+        end = name.size();
+      } else {
+        while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+          ++end;
+      }
+      EXPECT_EQ(over->text(), name.substr(start, end - start)) << weekdays[weekday];
+    }
+    writeGalleryPicture(*screen->view(), "AfibReport-Languages-" + language + ".png");
+    navigation_.reset();
+    app().settle();
+  }
+  speakArabicLaidOut(false);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 }  // namespace

@@ -390,6 +390,37 @@ TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
             vantaline::capitalizedWords(localized("def_nocturnal_reading")));
 }
 
+// The pulse's three texts stand on the heart in one colour: white on the dark heart of a
+// night-time reading, dark blue on the pale heart of any other, so the value can be read on both.
+TEST_F(BPDashboardLatestReadingViewTest, ThePulseValueReadsOnTheHeartOfEveryMode) {
+  const auto white = platform::graphics::Color::whiteColor();
+  const auto navy = *platform::graphics::Color::fromHex("#0A1F44");
+  const struct {
+    int64_t mode;
+    bool night;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, true}, {5, false}};
+  start();
+  double at = kNow - 3600;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    at += 60;
+    store(at, [&](BloodPressure& r) {
+      r.setMeasurementMode(c.mode);
+      r.setPulse(71 + c.mode);
+    });
+    show();
+    const auto& card = *view_->bpDashboardReadingView;
+    EXPECT_EQ(card.pulseValueLabel->text(), std::to_string(71 + c.mode));
+    EXPECT_FALSE(card.pulseValueLabel->isHidden());
+    for (const auto* label :
+         {card.pulseLabel.get(), card.pulseValueLabel.get(), card.pulseUnitLabel.get()})
+      EXPECT_EQ(label->textColor(), c.night ? white : navy) << label->text();
+    if (c.mode == 3)
+      draw("LatestReading-NightTimePulse");
+    view_->removeFromSuperview();
+  }
+}
+
 TEST_F(BPDashboardLatestReadingViewTest, ANewPulseWaveAfibReadingShowsThePopUp) {
   struct Case {
     const char* name;

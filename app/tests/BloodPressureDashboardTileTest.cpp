@@ -20,6 +20,7 @@
 #include "platform/ui/ScreenAudit.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
@@ -166,6 +167,57 @@ TEST_F(BloodPressureDashboardTileTest, TheSegmentsSwitchBetweenPulseAndBloodPres
     EXPECT_EQ(tile_->graphView->graphViewType, c.shown);
     EXPECT_EQ(countOf(c.action), before + 1);
   }
+}
+
+// The switch above the graph speaks the app's language, as the rest of the tile does.
+TEST_F(BloodPressureDashboardTileTest, TheSwitchNamesItsGraphsInTheAppsLanguage) {
+  storeReading(kNow - 2 * 3600, 146, 92, 72);
+  for (const std::string language : {"de-DE", "ar", "en-US"}) {
+    SCOPED_TRACE(language);
+    speakArabicLaidOut(language == "ar");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    if (tile_)
+      tile_->removeFromSuperview();
+    showTile();
+    const auto& control = *tile_->selectionView->segmentControl;
+    std::vector<std::string> shown;
+    for (const auto& button : control.buttons)
+      shown.push_back(button->currentTitle());
+    EXPECT_EQ(shown, (std::vector<std::string>{vantaline::localized("def_blood_pressure"),
+                                               vantaline::localized("def_pulse")}));
+    if (language != "en-US") {
+      EXPECT_EQ(tile_->readingsView->readingDateTimeLabel->text().find("Last"), std::string::npos)
+          << "the tile is not in English";
+      draw("StandardTile-" + language);
+    }
+  }
+  speakArabicLaidOut(false);
+}
+
+// Before the first reading the graph welcomes the user with its title and description whole, in
+// every language, and a day without readings says so.
+TEST_F(BloodPressureDashboardTileTest, TheWelcomeReadsWholeInEveryLanguage) {
+  for (const std::string language : {"de-DE", "ar", "en-US"}) {
+    SCOPED_TRACE(language);
+    speakArabicLaidOut(language == "ar");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    if (tile_)
+      tile_->removeFromSuperview();
+    showTile();
+    tile_->layoutIfNeeded();
+    const auto& empty = *tile_->graphView->noReadingsView;
+    ASSERT_FALSE(empty.isHidden());
+    ASSERT_FALSE(empty.welcomeView->isHidden());
+    EXPECT_EQ(empty.welcomeTitleLabel->text(),
+              vantaline::localized("def_welcome_no_readings_message"));
+    EXPECT_FALSE(empty.welcomeTitleLabel->textIsCut()) << empty.welcomeTitleLabel->text();
+    EXPECT_FALSE(empty.welcomeDescriptionLabel->text().empty());
+    EXPECT_FALSE(empty.welcomeDescriptionLabel->textIsCut())
+        << empty.welcomeDescriptionLabel->text();
+    if (language == "de-DE")
+      draw("StandardTile-Welcome-de-DE");
+  }
+  speakArabicLaidOut(false);
 }
 
 // The switch is one rounded panel: at each of its four corners the tile's white shows, whichever

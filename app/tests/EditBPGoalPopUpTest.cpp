@@ -205,6 +205,35 @@ TEST_F(EditBPGoalPopUpTest, TheButtonsStandUnderTheFieldsOrTheMessage) {
 
 // In Arabic the card reads from the right: systolic before diastolic, Cancel before Save, and the
 // close cross in the top left corner, each as far in from its edge as in English.
+// Every text of the card reads whole in each language, a refused value's message included.
+TEST_F(EditBPGoalPopUpTest, EveryTextReadsWholeInEachLanguage) {
+  for (const std::string language : {"en-US", "de-DE", "ja", "ar"}) {
+    SCOPED_TRACE(language);
+    apptest::speakArabicLaidOut(language == "ar");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto popUp = openPopUp();
+    ASSERT_TRUE(popUp);
+    type(*popUp, "231", "80");
+    popUp->positiveButton();
+    app().settle();
+    popUp->view()->layoutIfNeeded();
+    EXPECT_EQ(popUp->titleMessage->text(), vantaline::localized("bp_goals_title"));
+    ASSERT_FALSE(popUp->bloodPressureErrorView->isHidden());
+    for (const auto* label :
+         {popUp->titleMessage.get(), popUp->descriptionLabel.get(), popUp->systolicLabel.get(),
+          popUp->diastolicToLabel.get(), popUp->bloodPressureErrorView->errorLabel.get()}) {
+      EXPECT_FALSE(label->text().empty());
+      EXPECT_FALSE(label->textIsCut()) << label->text();
+    }
+    if (language == "de-DE")
+      writeGalleryPicture(*popUp->view(), "BPGraph-GoalPopUp-de-DE.png");
+    popUp->closeButton();
+    app().settle();
+  }
+  apptest::speakArabicLaidOut(false);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
 TEST_F(EditBPGoalPopUpTest, InArabicTheCardReadsFromTheRight) {
   std::vector<platform::ui::Rect> english;
   for (const bool arabic : {false, true}) {

@@ -47,8 +47,13 @@ void AfibReportViewController::viewDidLoad() {
 }
 
 double AfibReportViewController::countHeight() const {
-  // The count's two lines, however long the month's numbers make it.
-  return std::ceil(2 * numberOfAfibDetection->font().lineHeight());
+  // The count's two lines, however long the month's numbers make it: as tall as its text is laid
+  // out (a line of Arabic runs taller than the font's own line height).
+  const double lines = std::ceil(2 * numberOfAfibDetection->font().lineHeight());
+  const double width = numberOfAfibDetection->frame().size.width;
+  if (!(width > 0))
+    return lines;
+  return std::max(lines, numberOfAfibDetection->sizeThatFits({width, 0}).height);
 }
 
 void AfibReportViewController::buildViews() {
@@ -103,33 +108,53 @@ void AfibReportViewController::viewWillLayoutSubviews() {
   // From the bottom up: 16 points of margin, the button, the link and the legend.
   const double shareTop = bottom - 16 - 44;
   const double learnTop = shareTop - 12 - 32;
-  const double legendTop = learnTop - kLegendHeight;
+  const double legendTop = learnTop - legendRowHeight(width);
   shareReportButton->setFrame({16, shareTop, width - 32, 44});
   learnMoreButton->setFrame({16, learnTop, width - 32, 32});
   layOutLegend(width, legendTop);
-  numberOfAfibDetection->setFrame({16, top + 8, width - 32, countHeight()});
+  // The count is measured at its new width (a rotation changes it), then the calendar follows it.
+  numberOfAfibDetection->setFrame(
+      {16, top + 8, width - 32, numberOfAfibDetection->frame().size.height});
+  const double count = countHeight();
+  numberOfAfibDetection->setFrame({16, top + 8, width - 32, count});
   // The calendar's six weeks need about 300 points; it never grows over the legend.
-  const double calendarTop = top + 8 + countHeight();
+  const double calendarTop = top + 8 + count;
   afibReportCalendarView->setFrame(
       {8, calendarTop, width - 16, std::max(0.0, std::min(380.0, legendTop - 12 - calendarTop))});
+}
+
+Size AfibReportViewController::legendTextSize(const platform::ui::View& legend, double width) {
+  // Two lines at most, as tall as they are laid out (a line of Arabic runs taller than the font's
+  // own line height).
+  const double half = (width - 40) / 2;
+  const double room = std::max(0.0, half - 16);
+  const Size text = legend.sizeThatFits({room, 0});
+  return {std::min(std::ceil(text.width), room), std::ceil(text.height)};
+}
+
+double AfibReportViewController::legendRowHeight(double width) const {
+  double height = kLegendHeight;
+  for (const auto& box : legendBoxes_)
+    if (!box->subviews().empty())
+      height = std::max(height, legendTextSize(*box->subviews().front(), width).height + 8);
+  return height;
 }
 
 void AfibReportViewController::layOutLegend(double width, double top) {
   // Two halves of the row, 8 points apart; each chip is centred in its half, as wide as its text
   // (two lines at most) with 8 points of colour at the sides and 4 above and below.
   const double half = (width - 40) / 2;
+  const double row = legendRowHeight(width);
   for (size_t i = 0; i < legendBoxes_.size(); ++i) {
     const auto& box = legendBoxes_[i];
     if (box->subviews().empty())
       continue;
     const auto& legend = box->subviews().front();
-    const Size text = legend->sizeThatFits({std::max(0.0, half - 16), kLegendHeight - 8});
-    const double textWidth = std::min(std::ceil(text.width), std::max(0.0, half - 16));
-    const double textHeight = std::min(std::ceil(text.height), kLegendHeight - 8);
-    const Size chip{textWidth + 16, textHeight + 8};
+    const Size text = legendTextSize(*legend, width);
+    const Size chip{text.width + 16, text.height + 8};
     const double left = (i == 0 ? 16.0 : 24 + half) + (half - chip.width) / 2;
-    box->setFrame({left, top + (kLegendHeight - chip.height) / 2, chip.width, chip.height});
-    legend->setFrame({8, 4, textWidth, textHeight});
+    box->setFrame({left, top + (row - chip.height) / 2, chip.width, chip.height});
+    legend->setFrame({8, 4, text.width, text.height});
   }
 }
 
@@ -165,6 +190,8 @@ void AfibReportViewController::updateAfibCount() {
   numberOfAfibDetection->setText(
       Utilities::formatted(localized("afib_detection_in_month"),
                            {std::to_string(counts.afibReadings), std::to_string(counts.readings)}));
+  // A longer text may need its second line: the calendar moves down for it.
+  view()->setNeedsLayout();
 }
 
 void AfibReportViewController::refreshCalendar() {

@@ -55,8 +55,11 @@ class AfibReportViewController : public BaseViewController, public AfibReportCal
   void buildViews();
   // Height of the month's count above the calendar.
   double countHeight() const;
-  // Places the legend's two chips in the 40-point row at top.
+  // Places the legend's two chips in their row at top: 40 points, or as tall as the taller
+  // chip's two lines need.
   void layOutLegend(double width, double top);
+  double legendRowHeight(double width) const;
+  static platform::ui::Size legendTextSize(const platform::ui::View& legend, double width);
   std::vector<std::shared_ptr<platform::ui::View>> legendBoxes_;
 };
 

@@ -413,9 +413,11 @@ void BPDashboardReadingView::showReading() {
   const bool nocturnal = mode >= 2 && mode <= 4;
   backgroundImageView->setImage(
       bpreadingview::dashboardImage(nocturnal ? "BPDarkHeartSymbol" : "BPFadedHeartSymbol"));
+  // The pulse's value turns white with its title and unit: dark blue would vanish on the dark
+  // heart.
   const auto pulseColor = colorFromHexString(nocturnal ? "#ffffff" : "#0A1F44", 1);
-  pulseLabel->setTextColor(pulseColor);
-  pulseUnitLabel->setTextColor(pulseColor);
+  for (auto* label : {pulseLabel.get(), pulseValueLabel.get(), pulseUnitLabel.get()})
+    label->setTextColor(pulseColor);
   backgroundImageView->accessibilityLabel = localized("def_button");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
@@ -99,6 +100,9 @@ void BloodPressureDashboardView::buildContent() {
 
 void BloodPressureDashboardView::setUpView() {
   buildContent();
+  // The switch names its two graphs in the app's language (the bar's own titles are English).
+  selectionView->segmentControl->setOptions(localized("def_blood_pressure") + "|" +
+                                            localized("def_pulse"));
   selectionView->viewModel = viewModel;
   graphView->bloodPressureViewModel = viewModel;
   readingsView->bloodPressureViewModel = viewModel;

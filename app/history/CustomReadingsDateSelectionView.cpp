@@ -197,7 +197,8 @@ void CustomReadingsDateSelectionView::display(platform::Date date, DateTextField
 
 std::optional<platform::Date> CustomReadingsDateSelectionView::parse(
     const std::string& text) const {
-  return DateTextField::entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier())->date(text);
+  return DateTextField::readEntryDay(
+      *DateTextField::entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier()), text);
 }
 
 void CustomReadingsDateSelectionView::refreshDateFields() {

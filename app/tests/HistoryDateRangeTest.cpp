@@ -944,6 +944,58 @@ TEST_F(HistoryDateRangeTest, AnEndPickedInTheCalendarIsStoredAt235959) {
   EXPECT_EQ(actions.back().first, "SET_ACTION");
 }
 
+// In Havana 8 March 2026 starts at 01:00 (the clocks skip midnight): today's end, a picked end
+// and a picked start of that day stay on it, and the end's calendar opens on it again.
+TEST_F(HistoryDateRangeTest, ADayWithoutMidnightPickedOrTodayStaysThatDay) {
+  selectCountry("US");
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/Havana"));
+  struct Case {
+    const char* now;
+    bool end;  // the end's calendar, else the start's
+    const char* start;
+    const char* endDate;
+  };
+  const Case cases[] = {
+      {"2026-03-08 15:00:00", false, "Thu 2026-02-26 00:00:00", "Sun 2026-03-08 23:59:59"},
+      {"2026-03-10 12:00:00", true, "Sat 2026-02-28 00:00:00", "Sun 2026-03-08 23:59:59"},
+      {"2026-03-10 12:00:00", false, "Sun 2026-03-08 01:00:00", "Tue 2026-03-10 23:59:59"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.now) + (c.end ? " end" : " start"));
+    setNow(at(c.now));
+    auto panel = vantaline::CustomReadingsDateSelectionView::create();
+    auto screen = host(panel);
+    if (std::string(c.now) != "2026-03-08 15:00:00") {
+      if (c.end) {
+        panel->endDateAction();
+      } else {
+        // A start in March, for the calendar to open on March.
+        panel->setDateRange(at("2026-03-05 00:00:00"), std::nullopt);
+        panel->startDateAction();
+      }
+      auto calendar = std::dynamic_pointer_cast<vantaline::CalendarView>(
+          vantaline::SwiftCustomMessage::current());
+      ASSERT_TRUE(calendar);
+      app().settle();
+      ASSERT_TRUE(app().tap(dayCell(*calendar, "2026-03-08")));
+      EXPECT_EQ((c.end ? panel->endDateTextField : panel->startDateTextField)->text(),
+                "03/08/2026");
+    }
+    EXPECT_EQ(text(panel->startDate), c.start);
+    EXPECT_EQ(text(panel->endDate), c.endDate);
+    if (c.end) {
+      panel->endDateAction();
+      auto calendar = std::dynamic_pointer_cast<vantaline::CalendarView>(
+          vantaline::SwiftCustomMessage::current());
+      ASSERT_TRUE(calendar);
+      ASSERT_TRUE(calendar->selectedDate);
+      EXPECT_EQ(text(*calendar->selectedDate), "Sun 2026-03-08 23:59:59");
+      vantaline::SwiftCustomMessage::dismissCurrent();
+      app().settle();
+    }
+  }
+}
+
 TEST_F(HistoryDateRangeTest, TheOverlaySlotHoldsTheShownMessageUntilItIsHidden) {
   auto first = std::make_shared<platform::ui::MessageView>(platform::ui::Rect());
   std::vector<std::shared_ptr<platform::ui::View>> dismissed;

@@ -35,13 +35,12 @@ Date firstMomentWithOffset(const platform::TimeZone& zone, Date from, int offset
 std::optional<std::pair<Date, Date>> dayBounds(Date date) {
   const Calendar calendar = Calendar::current();
   const Date start = calendar.startOfDay(date);
-  platform::DateComponents step;
-  step.day = 1;
-  step.second = -1;
-  auto end = calendar.dateByAdding(step, start);
-  if (!end)
+  // The next day's first moment less a second: a day whose midnight the clocks skip starts at
+  // 01:00, and a day added to that start would end an hour into the next day.
+  auto next = calendar.dateByAdding(Component::day, 1, start);
+  if (!next)
     return std::nullopt;
-  return std::pair{start, *end};
+  return std::pair{start, calendar.startOfDay(*next).addingTimeInterval(-1)};
 }
 
 Date firstDayOfMonth(Date containing) {

@@ -1,5 +1,7 @@
 #include "history/CustomReadingsDateSelectionView.h"
 
+#include "base/CalendarDates.h"
+
 #include "base/AnalyticsEvents.h"
 #include "history/CalendarView.h"
 #include "platform/foundation/Calendar.h"
@@ -182,12 +184,9 @@ void CustomReadingsDateSelectionView::setDateRange(std::optional<platform::Date>
 }
 
 void CustomReadingsDateSelectionView::setEndDate(platform::Date toEndOfDay) {
-  platform::DateComponents step;
-  step.day = 1;
-  step.second = -1;
-  if (auto end =
-          platform::Calendar::current().dateByAdding(step, vantaline::startOfDay(toEndOfDay)))
-    endDate = *end;
+  // The day's last second, also on a day that starts at 01:00 because the clocks skip midnight.
+  if (auto bounds = dayBounds(toEndOfDay))
+    endDate = bounds->second;
 }
 
 void CustomReadingsDateSelectionView::display(platform::Date date, DateTextField& field) {
@@ -197,7 +196,8 @@ void CustomReadingsDateSelectionView::display(platform::Date date, DateTextField
 
 std::optional<platform::Date> CustomReadingsDateSelectionView::parse(
     const std::string& text) const {
-  return DateTextField::entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier())->date(text);
+  return DateTextField::readEntryDay(
+      *DateTextField::entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier()), text);
 }
 
 void CustomReadingsDateSelectionView::refreshDateFields() {

@@ -38,6 +38,7 @@
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DateHelpers.h"
 #include "ui/ErrorView.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
@@ -157,6 +158,85 @@ TEST_F(HistoryDateRangeTest, WeekStartsAndEndsFollowTheCalendarsFirstWeekday) {
     ASSERT_TRUE(start);
     EXPECT_EQ(text(*start), c.start);
     EXPECT_EQ(text(vantaline::endOfWeek(*start)), c.end);
+  }
+}
+
+// Where the clocks go forward at midnight the day has no 00:00 and starts at 01:00: its day, the
+// week and the month that start on it still end at 23:59:59 of their last day, not an hour into
+// the next one, and the week's label names its own seven days.
+TEST_F(HistoryDateRangeTest, PeriodsStartingOnASkippedMidnightEndAt235959OfTheirLastDay) {
+  struct Case {
+    const char* zone;
+    const char* date;  // a moment of the period
+    const char* start;
+    const char* dayEnd;  // of the period's first day
+    const char* weekEnd;
+    const char* label;
+    const char* monthStart;
+    const char* monthEnd;
+  };
+  const Case cases[] = {
+      // Havana: 8 March 2026, a Sunday.
+      {"America/Havana", "2026-03-10 12:00:00", "Sun 2026-03-08 01:00:00",
+       "Sun 2026-03-08 23:59:59", "Sat 2026-03-14 23:59:59", "Mar 08 - Mar 14, 2026",
+       "Sun 2026-03-01 00:00:00", "Tue 2026-03-31 23:59:59"},
+      // The Azores: 29 March 2026; the week runs into April.
+      {"Atlantic/Azores", "2026-03-31 12:00:00", "Sun 2026-03-29 01:00:00",
+       "Sun 2026-03-29 23:59:59", "Sat 2026-04-04 23:59:59", "Mar 29 - Apr 04, 2026",
+       "Sun 2026-03-01 00:00:00", "Tue 2026-03-31 23:59:59"},
+      // Santiago: 6 September 2026.
+      {"America/Santiago", "2026-09-08 12:00:00", "Sun 2026-09-06 01:00:00",
+       "Sun 2026-09-06 23:59:59", "Sat 2026-09-12 23:59:59", "Sep 06 - Sep 12, 2026",
+       "Tue 2026-09-01 00:00:00", "Wed 2026-09-30 23:59:59"},
+      // Asuncion: 1 October 2023, a Sunday and a month's first day.
+      {"America/Asuncion", "2023-10-03 12:00:00", "Sun 2023-10-01 01:00:00",
+       "Sun 2023-10-01 23:59:59", "Sat 2023-10-07 23:59:59", "Oct 01 - Oct 07, 2023",
+       "Sun 2023-10-01 01:00:00", "Tue 2023-10-31 23:59:59"},
+      // A week of an ordinary zone keeps its ends.
+      {"Europe/Berlin", "2025-01-08 12:00:00", "Sun 2025-01-05 00:00:00", "Sun 2025-01-05 23:59:59",
+       "Sat 2025-01-11 23:59:59", "Jan 05 - Jan 11, 2025", "Wed 2025-01-01 00:00:00",
+       "Fri 2025-01-31 23:59:59"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    platform::TimeZone::setDefault(platform::TimeZone::create(c.zone));
+    const Date moment = at(c.date);
+    setNow(moment);
+    auto start = vantaline::startOfWeek(moment);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(text(*start), c.start);
+    EXPECT_EQ(text(vantaline::endOfDay(*start)), c.dayEnd);
+    EXPECT_EQ(text(vantaline::endOfWeek(*start)), c.weekEnd);
+    auto dayEnd = vantaline::periodEndDate(*start, vantaline::ReadingFetchType::daily);
+    ASSERT_TRUE(dayEnd);
+    EXPECT_EQ(text(*dayEnd), c.dayEnd);
+    auto monthStart = vantaline::startOfMonth(moment);
+    ASSERT_TRUE(monthStart);
+    EXPECT_EQ(text(*monthStart), c.monthStart);
+    auto monthEnd = vantaline::plusOneMonthMinusOneSecond(*monthStart);
+    ASSERT_TRUE(monthEnd);
+    EXPECT_EQ(text(*monthEnd), c.monthEnd);
+
+    // The bar's week cells and the range its current week and month report.
+    auto bar =
+        vantaline::CustomHistoryDateSelectionView::create(platform::ui::Rect(0, 0, 375, 100));
+    auto receiver = std::make_shared<Receiver>();
+    bar->delegate = receiver;
+    auto screen = host(bar);
+    bar->selectWeekly();
+    app().settle();
+    ASSERT_EQ(receiver->ranges.size(), 1u);
+    EXPECT_EQ(text(receiver->ranges[0].first), c.start);
+    EXPECT_EQ(text(receiver->ranges[0].second), c.weekEnd);
+    EXPECT_EQ(bar->selectedDateStringInFilter, c.label);
+    for (size_t i = 1; i < bar->weeklyDateList.size(); ++i)
+      ASSERT_LT(bar->weeklyDateList[i - 1].endDate, bar->weeklyDateList[i].startDate)
+          << "weeks do not overlap: " << bar->weeklyDateList[i - 1].dateString;
+    bar->selectMonthly();
+    app().settle();
+    ASSERT_EQ(receiver->ranges.size(), 2u);
+    EXPECT_EQ(text(receiver->ranges[1].first), c.monthStart);
+    EXPECT_EQ(text(receiver->ranges[1].second), c.monthEnd);
   }
 }
 
@@ -862,6 +942,58 @@ TEST_F(HistoryDateRangeTest, AnEndPickedInTheCalendarIsStoredAt235959) {
   EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
   EXPECT_EQ(actions.front().first, "HISTORY_CUSTOM_END_DATE_ACTION");
   EXPECT_EQ(actions.back().first, "SET_ACTION");
+}
+
+// In Havana 8 March 2026 starts at 01:00 (the clocks skip midnight): today's end, a picked end
+// and a picked start of that day stay on it, and the end's calendar opens on it again.
+TEST_F(HistoryDateRangeTest, ADayWithoutMidnightPickedOrTodayStaysThatDay) {
+  selectCountry("US");
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/Havana"));
+  struct Case {
+    const char* now;
+    bool end;  // the end's calendar, else the start's
+    const char* start;
+    const char* endDate;
+  };
+  const Case cases[] = {
+      {"2026-03-08 15:00:00", false, "Thu 2026-02-26 00:00:00", "Sun 2026-03-08 23:59:59"},
+      {"2026-03-10 12:00:00", true, "Sat 2026-02-28 00:00:00", "Sun 2026-03-08 23:59:59"},
+      {"2026-03-10 12:00:00", false, "Sun 2026-03-08 01:00:00", "Tue 2026-03-10 23:59:59"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.now) + (c.end ? " end" : " start"));
+    setNow(at(c.now));
+    auto panel = vantaline::CustomReadingsDateSelectionView::create();
+    auto screen = host(panel);
+    if (std::string(c.now) != "2026-03-08 15:00:00") {
+      if (c.end) {
+        panel->endDateAction();
+      } else {
+        // A start in March, for the calendar to open on March.
+        panel->setDateRange(at("2026-03-05 00:00:00"), std::nullopt);
+        panel->startDateAction();
+      }
+      auto calendar = std::dynamic_pointer_cast<vantaline::CalendarView>(
+          vantaline::SwiftCustomMessage::current());
+      ASSERT_TRUE(calendar);
+      app().settle();
+      ASSERT_TRUE(app().tap(dayCell(*calendar, "2026-03-08")));
+      EXPECT_EQ((c.end ? panel->endDateTextField : panel->startDateTextField)->text(),
+                "03/08/2026");
+    }
+    EXPECT_EQ(text(panel->startDate), c.start);
+    EXPECT_EQ(text(panel->endDate), c.endDate);
+    if (c.end) {
+      panel->endDateAction();
+      auto calendar = std::dynamic_pointer_cast<vantaline::CalendarView>(
+          vantaline::SwiftCustomMessage::current());
+      ASSERT_TRUE(calendar);
+      ASSERT_TRUE(calendar->selectedDate);
+      EXPECT_EQ(text(*calendar->selectedDate), "Sun 2026-03-08 23:59:59");
+      vantaline::SwiftCustomMessage::dismissCurrent();
+      app().settle();
+    }
+  }
 }
 
 TEST_F(HistoryDateRangeTest, TheOverlaySlotHoldsTheShownMessageUntilItIsHidden) {

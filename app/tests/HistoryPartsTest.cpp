@@ -1317,6 +1317,8 @@ TEST_F(HistoryRoadsTest, ACustomRangeEndsAtItsLastDaysLocalMidnightAcrossTheCloc
     Reading lastEvening;  // 23:30 of the last day
     Reading nextMorning;  // 00:30 of the day after it
     const char* shownEnd;
+    const char* zone = "America/New_York";
+    double now = 1762794000.0;
   };
   const Case cases[] = {
       {"autumn",
@@ -1331,12 +1333,25 @@ TEST_F(HistoryRoadsTest, ACustomRangeEndsAtItsLastDaysLocalMidnightAcrossTheCloc
        {1741577400, "-14400"},
        {1741581000, "-14400"},
        "2025-03-09 23:59:59"},
+      // In Havana the clocks go forward at midnight: 8 March 2026 starts at 01:00 and still ends
+      // at 23:59:59. The phone is there on Tuesday 10 March at noon.
+      {"spring at midnight",
+       "2026-03-02 12:00:00",
+       "2026-03-08 12:00:00",
+       {1773027000, "-14400"},
+       {1773030600, "-14400"},
+       "2026-03-08 23:59:59",
+       "America/Havana",
+       1773158400.0},
   };
-  platform::DateFormatter local;
-  local.setLocale(platform::Locale("en_US_POSIX"));
-  local.setDateFormat("yyyy-MM-dd HH:mm:ss");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.night);
+    platform::TimeZone::setDefault(platform::TimeZone::create(c.zone));
+    platform::Clock::virtualClock()->setWallTime(Date(c.now));
+    app().settle();
+    platform::DateFormatter local;
+    local.setLocale(platform::Locale("en_US_POSIX"));
+    local.setDateFormat("yyyy-MM-dd HH:mm:ss");
     for (const Reading& r : {c.lastEvening, c.nextMorning}) {
       vantaline::BloodPressure reading = bloodPressure(r.seconds * 1000, "");
       reading.setTimeZone(r.zone);

@@ -8,6 +8,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/ui/Label.h"
 #include "ui/DisplayFormat.h"
 #include "ui/TextValidation.h"
@@ -290,7 +291,34 @@ std::optional<std::string> userLocaleIdentifier() {
 }
 
 std::optional<platform::Date> DateTextField::parseEntryDate(const std::string& text) {
-  return entryFormatter(componentContext().monthFirst(), userLocaleIdentifier())->date(text);
+  return readEntryDay(*entryFormatter(componentContext().monthFirst(), userLocaleIdentifier()),
+                      text);
+}
+
+std::optional<platform::Date> DateTextField::readEntryDay(const platform::DateFormatter& formatter,
+                                                          const std::string& text) {
+  if (auto date = formatter.date(text))
+    return date;
+  // Midnight may not exist here that day: the day is read in GMT, where every midnight does, and
+  // its first moment is taken in the current calendar.
+  platform::DateFormatter inGMT;
+  inGMT.setLocale(formatter.locale());
+  inGMT.setTimeZone(platform::TimeZone::gmt());
+  inGMT.setDateFormat(formatter.dateFormat());
+  auto day = inGMT.date(text);
+  if (!day)
+    return std::nullopt;
+  platform::Calendar gmtCalendar = platform::Calendar::current();
+  gmtCalendar.setTimeZone(platform::TimeZone::gmt());
+  using Component = platform::Calendar::Component;
+  platform::DateComponents noon =
+      gmtCalendar.dateComponents({Component::year, Component::month, Component::day}, *day);
+  noon.hour = 12;
+  const platform::Calendar calendar = platform::Calendar::current();
+  auto moment = calendar.date(noon);
+  if (!moment)
+    return std::nullopt;
+  return calendar.startOfDay(*moment);
 }
 
 namespace datetextfield {
@@ -303,7 +331,8 @@ ValidatedReportDate validatedTypedDate(const platform::ui::TextField& field,
   const std::string text = trimmedText(field.text());
   if (text.empty())
     return {};
-  auto date = DateTextField::entryFormatter(regionNA, userLocaleIdentifier())->date(text);
+  auto date = DateTextField::readEntryDay(
+      *DateTextField::entryFormatter(regionNA, userLocaleIdentifier()), text);
   if (!date || !accept(*date))
     return {};
   return {date, text, true};

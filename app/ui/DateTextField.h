@@ -74,6 +74,11 @@ class DateTextField : public platform::ui::TextField {
   static bool isMonthFirstRegion();
   // The entered date in the region's order and the user's locale; none when it does not parse.
   static std::optional<platform::Date> parseEntryDate(const std::string& text);
+  // The day a text names in the formatter's pattern (one of entryFormatter's), at its first
+  // moment in the current calendar: midnight, or 01:00 on a day whose midnight the clocks skip
+  // (which the formatter alone refuses); none when the text names no day.
+  static std::optional<platform::Date> readEntryDay(const platform::DateFormatter& formatter,
+                                                    const std::string& text);
 
   std::shared_ptr<platform::ui::Label> alwaysVisiblePlaceHolder;
   Format dateFormat = Format::dayMonthYear;

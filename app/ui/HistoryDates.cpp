@@ -71,11 +71,29 @@ std::optional<Date> startOfWeekIn(const Calendar& calendar, Date date) {
   return calendar.startOfDay(*day);
 }
 
-Date endOfWeekIn(const Calendar& calendar, Date date) {
+// The last second of the period of `length` that starts at `start`. From the first moment of a
+// day it is the first moment of the day the period reaches, less a second: a period starting on
+// a day whose midnight the clocks skip starts at 01:00 and still ends at 23:59:59 of its last
+// day, not an hour into the next period. From any other moment, the moment `length` later less a
+// second.
+std::optional<Date> periodEndIn(const Calendar& calendar, Date start, Component unit, int length) {
+  if (calendar.startOfDay(start) == start) {
+    auto next = calendar.dateByAdding(unit, length, start);
+    if (!next)
+      return std::nullopt;
+    return calendar.startOfDay(*next).addingTimeInterval(-1);
+  }
   platform::DateComponents step;
-  step.day = 7;
+  if (unit == Component::month)
+    step.month = length;
+  else
+    step.day = length;
   step.second = -1;
-  return calendar.dateByAdding(step, date).value_or(Date::now());
+  return calendar.dateByAdding(step, start);
+}
+
+Date endOfWeekIn(const Calendar& calendar, Date date) {
+  return periodEndIn(calendar, date, Component::day, 7).value_or(Date::now());
 }
 
 // The week label with the formatters of one list build.
@@ -174,10 +192,7 @@ std::optional<Date> startOfMonth(Date date) {
 }
 
 std::optional<Date> plusOneMonthMinusOneSecond(Date date) {
-  platform::DateComponents step;
-  step.month = 1;
-  step.second = -1;
-  return Calendar::current().dateByAdding(step, date);
+  return historydates::periodEndIn(Calendar::current(), date, Component::month, 1);
 }
 
 std::vector<Date> monthStartDates(Date from, Date to) {
@@ -283,12 +298,8 @@ Date previousPeriodStart(Date date, ReadingFetchType type) {
 
 std::optional<Date> periodEndDate(Date date, ReadingFetchType type) {
   switch (type) {
-    case ReadingFetchType::daily: {
-      platform::DateComponents step;
-      step.day = 1;
-      step.second = -1;
-      return Calendar::current().dateByAdding(step, date);
-    }
+    case ReadingFetchType::daily:
+      return historydates::periodEndIn(Calendar::current(), date, Component::day, 1);
     case ReadingFetchType::weekly:
       return endOfWeek(date);
     case ReadingFetchType::monthly:

@@ -95,8 +95,10 @@ std::optional<platform::Date> startOfWeek(platform::Date date,
 bool isFirstDayOfWeek(platform::Date date,
                       bool inGMT,
                       const std::optional<std::string>& regionCode);
-// The date plus 7 days minus 1 second; with the region codes "EU", "AF" or "ME" in the ISO 8601
-// calendar. The current date when the calendar yields none.
+// The date plus 7 days minus 1 second (from a day's first moment: the first moment of the day 7
+// days on, less a second, so a week starting on a day whose midnight the clocks skip still ends
+// at 23:59:59); with the region codes "EU", "AF" or "ME" in the ISO 8601 calendar. The current
+// date when the calendar yields none.
 platform::Date endOfWeek(platform::Date date,
                          const std::optional<std::string>& regionCode = std::nullopt);
 // Both in a calendar the caller keeps (its zone and first weekday), for loops over many weeks.
@@ -104,6 +106,8 @@ std::optional<platform::Date> startOfWeek(const platform::Calendar& calendar, pl
 platform::Date endOfWeek(const platform::Calendar& calendar, platform::Date date);
 // Local midnight of the first day of the date's month.
 std::optional<platform::Date> startOfMonth(platform::Date date);
+// The date plus 1 month minus 1 second, a month's start giving 23:59:59 of the month's last day
+// (as endOfWeek does for a week).
 std::optional<platform::Date> plusOneMonthMinusOneSecond(platform::Date date);
 // The first date, then each time one calendar month added, while not later than `to` (the day of
 // month and time of day are kept, clamped by short months). Empty when `to` is earlier.

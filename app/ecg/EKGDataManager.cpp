@@ -361,10 +361,13 @@ bool EKGDataManager::hasRecordsForUpload() {
   return !unsyncedRecords(1, lastSyncTimestamp(VitalDataCategory::ekg)).empty();
 }
 
-void EKGDataManager::saveDownloadedRecords(const platform::Array& records, bool markSynced) {
+bool EKGDataManager::saveDownloadedRecords(const platform::Array& records, bool markSynced) {
+  if (records.empty())
+    return true;
   auto database = ekgdatamanager::openDefault();
   if (!database)
-    return;
+    return false;
+  bool allStored = true;
   auto download = transfers().downloadFile;
   for (const auto& value : records) {
     const platform::Dictionary* dictionary = value.asDictionary();
@@ -398,8 +401,10 @@ void EKGDataManager::saveDownloadedRecords(const platform::Array& records, bool 
       }
       saved = EKGRecord::save(record, markSynced);
     });
-    if (!written)
+    if (!written) {
       ekgdatamanager::debugLog(written.error().localizedDescription());
+      allStored = false;
+    }
     if (!written || !saved || !download)
       continue;
     const platform::Dictionary upload = saved->uploadDictionary();
@@ -409,6 +414,7 @@ void EKGDataManager::saveDownloadedRecords(const platform::Array& records, bool 
       if (upload[recordKey(type)].isDictionary() && !onPhone[static_cast<int>(type)])
         download(upload, type);
   }
+  return allStored;
 }
 
 namespace ekgdatamanager {

@@ -108,8 +108,8 @@ class EKGDataManager {
   bool hasRecordsForUpload();
   std::vector<EKGRecord> unsyncedRecords(int64_t limit, int64_t since);
   // Stores records from the cloud (a newer local record still waiting for upload stays) and asks
-  // for their files.
-  void saveDownloadedRecords(const platform::Array& records, bool markSynced);
+  // for their files. False when the database did not open or a record could not be written.
+  bool saveDownloadedRecords(const platform::Array& records, bool markSynced);
   // Marks the uploaded records that did not change since their batch was read as synchronised:
   // those whose two recording files are in the cloud, and those whose files this phone does not
   // hold (it cannot send them). One whose files go up from here stays waiting until they did.

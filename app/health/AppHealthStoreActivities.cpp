@@ -146,12 +146,13 @@ void AppHealthStoreActivities::markUploaded(const platform::Array& results) {
   }
 }
 
-void AppHealthStoreActivities::saveDownloaded(const platform::Array& downloaded) {
+bool AppHealthStoreActivities::saveDownloaded(const platform::Array& downloaded) {
   if (downloaded.empty())
-    return;
+    return true;
   auto database = openDatabase("downloaded health-store days");
   if (!database)
-    return;
+    return false;
+  bool allStored = true;
   const int64_t since = lastSyncTimestamp(VitalDataCategory::activityAH);
   for (const auto& item : downloaded) {
     const auto* dictionary = item.asDictionary();
@@ -168,10 +169,13 @@ void AppHealthStoreActivities::saveDownloaded(const platform::Array& downloaded)
           return;
       day.touch(database.get());
     });
-    if (!written)
+    if (!written) {
       healthLogger().error("A downloaded health-store day was not stored: " +
                            written.error().localizedDescription());
+      allStored = false;
+    }
   }
+  return allStored;
 }
 
 bool AppHealthStoreActivities::isUnchanged(int64_t startDate,

@@ -14,7 +14,7 @@ class AppHealthStoreActivities : public HealthStoreActivities {
   std::vector<HealthStoreActivity> records(int64_t from, int64_t to, bool ascending) override;
   platform::Array forUpload(int64_t limit) override;
   void markUploaded(const platform::Array& results) override;
-  void saveDownloaded(const platform::Array& downloaded) override;
+  bool saveDownloaded(const platform::Array& downloaded) override;
   bool isUnchanged(int64_t startDate, const platform::Dictionary& sample, bool exact) override;
   // Not authorised, or health-store failures kept (HealthAppManager::storedAppleHealthErrors()).
   bool needsLinking() override;

@@ -432,23 +432,23 @@ void MedicationManager::markMedicationsSynced(const platform::Array& results) {
   }
 }
 
-void MedicationManager::saveDownloadedReadings(const platform::Array& records) {
+bool MedicationManager::saveDownloadedReadings(const platform::Array& records) {
   const auto [start, next] = dayBounds(selectedDate);
   if (dayBounds(platform::Clock::now()).first == start)
     MedicationReading::deleteReplacedReadings(records, start, next, false);
-  storeDownloadedReadings(records);
+  return storeDownloadedReadings(records);
 }
 
-void MedicationManager::storeDownloadedReadings(const platform::Array& records) {
+bool MedicationManager::storeDownloadedReadings(const platform::Array& records) {
   auto database = openUserDatabase("the downloaded intakes were not stored");
   if (!database)
-    return;
+    return false;
   std::vector<MedicationReading> readings;
   for (const Value& item : records)
     if (const Dictionary* values = item.asDictionary())
       readings.push_back(MedicationReading::fromDictionary(*values));
   if (readings.empty())
-    return;
+    return true;
   auto written = database->writeSilently([&] {
     for (MedicationReading& reading : readings) {
       // An intake changed here and not yet sent keeps its change: it goes up first.
@@ -460,6 +460,7 @@ void MedicationManager::storeDownloadedReadings(const platform::Array& records) 
   });
   if (!written)
     LogManager::addError(written.error(), "Medication: the downloaded intakes were not stored");
+  return written.has_value();
 }
 
 // --- Reminders ---
@@ -595,13 +596,13 @@ void MedicationManager::appendOneTimeRings(const UserMedication& medication,
   }
 }
 
-void MedicationManager::mergeDownloadedMedicationReminders(const platform::Array& reminders) {
+bool MedicationManager::mergeDownloadedMedicationReminders(const platform::Array& reminders) {
   std::vector<UserMedication> medications;
   for (const Value& item : reminders)
     if (const Dictionary* values = item.asDictionary())
       medications.push_back(UserMedication::fromReminder(*values));
   if (medications.empty())
-    return;
+    return true;
   UserMedication merged(medications.front().detachedCopy());
   std::vector<ReminderTime> distinct;
   for (const UserMedication& medication : medications) {
@@ -624,21 +625,22 @@ void MedicationManager::mergeDownloadedMedicationReminders(const platform::Array
   merged.setReminderDays(week);
   if (merged.id().empty()) {
     LogManager::addLog("", "Medication: a medication reminder without an id was not stored");
-    return;
+    return true;
   }
   auto database = openUserDatabase("the medication reminder was not stored");
   if (!database)
-    return;
+    return false;
   merged.setUpdatedTimestamp(currentTimeMilliseconds());
   auto written =
       database->writeSilently([&] { database->add(merged, platform::db::UpdatePolicy::all); });
   if (!written) {
     LogManager::addError(written.error(), "Medication: the medication reminder was not stored");
-    return;
+    return false;
   }
   if (requestMedicationDetailsSync)
     requestMedicationDetailsSync();
   checkPendingReminders();
+  return true;
 }
 
 // --- Medicine list ---

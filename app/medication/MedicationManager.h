@@ -103,10 +103,12 @@ class MedicationManager {
   // "startDate") counts as synchronised, unless it changed since it was handed out.
   void markMedicationsSynced(const platform::Array& results);
   // Downloaded intakes: when the selected day is today, the day's intakes of the medications
-  // named are cleared first; then each is stored as synchronised.
-  void saveDownloadedReadings(const platform::Array& records);
-  // Stores downloaded intakes as synchronised, clearing nothing.
-  void storeDownloadedReadings(const platform::Array& records);
+  // named are cleared first; then each is stored as synchronised. False when the intakes could
+  // not be written.
+  bool saveDownloadedReadings(const platform::Array& records);
+  // Stores downloaded intakes as synchronised, clearing nothing; false when they could not be
+  // written.
+  bool storeDownloadedReadings(const platform::Array& records);
   // Asks the synchronisation to upload the medication details (set by the synchronisation).
   std::function<void()> requestMedicationDetailsSync;
 
@@ -138,8 +140,9 @@ class MedicationManager {
                                                      platform::Date now);
   // Downloaded reminders of type "medication" become one medication: the first one's fields,
   // the distinct first times of all, and every weekday any of them is on. Stored, uploaded and
-  // the reminders rebuilt. An empty list changes nothing.
-  void mergeDownloadedMedicationReminders(const platform::Array& reminders);
+  // the reminders rebuilt. An empty list changes nothing. False when the medication could not be
+  // written.
+  bool mergeDownloadedMedicationReminders(const platform::Array& reminders);
 
   // --- Medicine list.
   // A copy of the loaded list (empty until the first load finishes).

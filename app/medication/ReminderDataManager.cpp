@@ -52,8 +52,9 @@ bool isPendingLocally(platform::db::Database& database, const std::string& id) {
 }
 
 // Writes one reminder in a transaction of its own, unless the stored one has a local change
-// still waiting for upload: that change goes up first, the download does not undo it.
-void storeUnlessPendingLocally(platform::db::Database& database, Reminder& reminder, bool touch) {
+// still waiting for upload: that change goes up first, the download does not undo it. False
+// when the write failed (a reminder kept for its local change is no failure).
+bool storeUnlessPendingLocally(platform::db::Database& database, Reminder& reminder, bool touch) {
   auto written = database.writeSilently([&] {
     if (isPendingLocally(database, reminder.id()))
       return;
@@ -61,6 +62,7 @@ void storeUnlessPendingLocally(platform::db::Database& database, Reminder& remin
   });
   if (!written)
     LogManager::addError(written.error(), "Reminder: a downloaded reminder was not stored");
+  return written.has_value();
 }
 
 // The first reminder of a kind with every time of every member of the group, one per time of
@@ -142,7 +144,7 @@ void ReminderDataManager::markUploaded(const platform::Array& results) {
   reminderSync().markSynced(results);
 }
 
-void ReminderDataManager::saveDownloadedReminders(const platform::Array& records, bool touch) {
+bool ReminderDataManager::saveDownloadedReminders(const platform::Array& records, bool touch) {
   std::vector<Reminder> others;
   std::vector<Reminder> deletedElsewhere;
   platform::Array medicationReminders;
@@ -161,22 +163,23 @@ void ReminderDataManager::saveDownloadedReminders(const platform::Array& records
     }
     others.push_back(Reminder::fromDictionary(*values));
   }
+  bool allStored = true;
   if (!medicationReminders.empty())
-    MedicationManager::shared().mergeDownloadedMedicationReminders(medicationReminders);
+    allStored = MedicationManager::shared().mergeDownloadedMedicationReminders(medicationReminders);
   if (others.empty() && deletedElsewhere.empty())
-    return;
+    return allStored;
   auto database = platform::db::Database::open();
   if (!database) {
     LogManager::addError(database.error(), "Reminder: the downloaded reminders were not stored");
-    return;
+    return false;
   }
   // Deleted on another phone: a reminder kept here goes as well, unless it was changed here since
   // (that change goes up first). One never kept here is not stored.
   for (Reminder& deletion : deletedElsewhere)
     if (!deletion.id().empty() && (*database)->object<Reminder>(platform::Value(deletion.id())))
-      storeUnlessPendingLocally(**database, deletion, touch);
+      allStored &= storeUnlessPendingLocally(**database, deletion, touch);
   if (others.empty())
-    return;
+    return allStored;
   // Groups by kind, in the order the kinds first occur.
   std::vector<std::vector<Reminder>> groups;
   std::map<std::string, size_t> groupOfType;
@@ -195,19 +198,19 @@ void ReminderDataManager::saveDownloadedReminders(const platform::Array& records
     if (group.empty())
       continue;
     if (group.size() == 1) {
-      storeUnlessPendingLocally(**database, group.front(), touch);
+      allStored &= storeUnlessPendingLocally(**database, group.front(), touch);
       continue;
     }
     Reminder merged = mergedReminder(group);
     // Changed here: the gathered times are uploaded with the next reminder upload.
     merged.setUpdatedTimestamp(currentTimeMilliseconds());
     merged.setSyncTimestamp(0);
-    storeUnlessPendingLocally(**database, merged, false);
+    allStored &= storeUnlessPendingLocally(**database, merged, false);
     for (size_t i = 1; i < group.size(); ++i) {
       if (group[i].id() == merged.id())
         continue;
       group[i].markDeleted();
-      storeUnlessPendingLocally(**database, group[i], false);
+      allStored &= storeUnlessPendingLocally(**database, group[i], false);
     }
   }
   // The schedule now lives in the medication records: the medication reminders wait for upload
@@ -217,8 +220,9 @@ void ReminderDataManager::saveDownloadedReminders(const platform::Array& records
     if (deleted.id().empty())
       continue;
     deleted.markDeleted();
-    storeUnlessPendingLocally(**database, deleted, false);
+    allStored &= storeUnlessPendingLocally(**database, deleted, false);
   }
+  return allStored;
 }
 
 std::string ReminderDataManager::notificationKey(const Reminder& reminder) {

@@ -42,8 +42,8 @@ class ReminderDataManager {
   // first stays, holding the first time of each (one per time of day) with the weekdays of all that
   // share it, and is stored as changed so that the gathered times reach the cloud; the others are
   // stored deleted, waiting for upload. A reminder changed here and not yet uploaded is kept as it
-  // is.
-  static void saveDownloadedReminders(const platform::Array& records, bool touch);
+  // is. False when a write failed.
+  static bool saveDownloadedReminders(const platform::Array& records, bool touch);
   // Marks the reminders named by "id" as synchronised, unless they changed since they were
   // handed out for upload.
   static void markUploaded(const platform::Array& results);

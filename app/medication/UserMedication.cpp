@@ -365,7 +365,8 @@ std::vector<UserMedication> UserMedication::medicationsWithUnsyncedImages(int64_
                       .toVector());
 }
 
-void UserMedication::saveMedications(const Array& dictionaries) {
+bool UserMedication::saveMedications(const Array& dictionaries) {
+  bool allStored = true;
   for (const Value& item : dictionaries) {
     const Dictionary* values = item.asDictionary();
     if (!values)
@@ -375,7 +376,7 @@ void UserMedication::saveMedications(const Array& dictionaries) {
       continue;
     auto database = openUserDatabase("a downloaded medication was not stored");
     if (!database)
-      return;
+      return false;
     // A record that says nothing of a cap keeps the link stored here.
     if (!values->contains("smartCapId"))
       if (auto stored = database->object<UserMedication>(Value(medication.id())))
@@ -385,8 +386,10 @@ void UserMedication::saveMedications(const Array& dictionaries) {
     medication.setSyncTimestamp(now);
     auto written = database->writeSilently(
         [&] { database->add(medication, platform::db::UpdatePolicy::all); });
-    if (!written)
+    if (!written) {
       LogManager::addError(written.error(), "Medication: a downloaded medication was not stored");
+      allStored = false;
+    }
   }
   const bool brought = !dictionaries.empty();
   platform::UserNotificationCenter::current().getPendingNotificationRequests(
@@ -398,6 +401,7 @@ void UserMedication::saveMedications(const Array& dictionaries) {
         if (brought || !anyReminder)
           MedicationManager::shared().checkPendingReminders();
       });
+  return allStored;
 }
 
 int64_t UserMedication::enabledReminderTimeCount() const {

@@ -94,8 +94,9 @@ class UserMedication : public platform::db::Object {
   static std::vector<UserMedication> medicationsWithUnsyncedImages(int64_t since);
 
   // Stores downloaded schedules (counted as synchronised now), then rebuilds the medication
-  // reminders when some came, or when no reminder is pending.
-  static void saveMedications(const platform::Array& dictionaries);
+  // reminders when some came, or when no reminder is pending. False when the database did not open
+  // or a schedule could not be written.
+  static bool saveMedications(const platform::Array& dictionaries);
 
   // The number of switched-on reminder times.
   int64_t enabledReminderTimeCount() const;

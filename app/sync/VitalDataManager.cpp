@@ -216,6 +216,18 @@ std::function<void()> exportWhileWatched() {
   };
 }
 
+// The store step of a kind whose manager writes at once and says whether every write went in:
+// `stored` answers with that, so that the download's cursor moves on only past stored records.
+decltype(VitalKind::saveDownloadedThen) storedOrNot(
+    std::function<bool(VitalDataManager&, const platform::Array& records, bool appleHealth)> save) {
+  return [save = std::move(save)](VitalDataManager& manager, const platform::Array& records,
+                                  bool appleHealth, std::function<void(bool)> stored) {
+    const bool written = save(manager, records, appleHealth);
+    if (stored)
+      stored(written);
+  };
+}
+
 const std::vector<VitalKind>& vitalKinds() {
   using C = VitalDataCategory;
   using Context = TransferContext;
@@ -343,13 +355,9 @@ const std::vector<VitalKind>& vitalKinds() {
                 ActivityDataManager::shared().markUploaded(alternate, records);
               },
           .saveDownloadedThen =
-              [](Manager&, const platform::Array& records, bool appleHealth,
-                 std::function<void(bool)> stored) {
-                const bool written =
-                    ActivityDataManager::shared().saveDownloadedActivities(records, appleHealth);
-                if (stored)
-                  stored(written);
-              },
+              storedOrNot([](Manager&, const platform::Array& records, bool appleHealth) {
+                return ActivityDataManager::shared().saveDownloadedActivities(records, appleHealth);
+              }),
       },
       {
           .category = C::weight,
@@ -379,13 +387,9 @@ const std::vector<VitalKind>& vitalKinds() {
                 WeightDataManager::shared().markReadingsSynced(records, flag);
               },
           // The download's cursor moves on only when its readings were written.
-          .saveDownloadedThen =
-              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
-                const bool written =
-                    WeightDataManager::shared().saveDownloadedReadings(records, true, false);
-                if (stored)
-                  stored(written);
-              },
+          .saveDownloadedThen = storedOrNot([](Manager&, const platform::Array& records, bool) {
+            return WeightDataManager::shared().saveDownloadedReadings(records, true, false);
+          }),
           .exportToHealthStore = exportWhileWatched<WeightHealthAppManager>(),
       },
       {
@@ -468,12 +472,9 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return RecordDataManager::shared().hasRecordsForUpload(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { RecordDataManager::shared().markRecordsSynced(records); },
-          .saveDownloadedThen =
-              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
-                const bool written = RecordDataManager::shared().saveDownloadedRecords(records);
-                if (stored)
-                  stored(written);
-              },
+          .saveDownloadedThen = storedOrNot([](Manager&, const platform::Array& records, bool) {
+            return RecordDataManager::shared().saveDownloadedRecords(records);
+          }),
       },
       {
           .category = C::ekg,
@@ -483,22 +484,22 @@ const std::vector<VitalKind>& vitalKinds() {
           .applyResult = [](const platform::Array& records, bool,
                             bool) { EKGDataManager::shared().markRecordsUploaded(records); },
           // Downloaded recordings are stored only while the user keeps them in the cloud.
-          .saveDownloaded =
-              [](Manager& manager, const platform::Array& records, bool) {
-                if (manager.services()->isEKGCloudEnabled())
-                  EKGDataManager::shared().saveDownloadedRecords(records, true);
-              },
+          .saveDownloadedThen =
+              storedOrNot([](Manager& manager, const platform::Array& records, bool) {
+                return !manager.services()->isEKGCloudEnabled() ||
+                       EKGDataManager::shared().saveDownloadedRecords(records, true);
+              }),
       },
       {
           .category = C::sivaro,
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                CardiogramDataManager::shared().saveDownloadedCardiograms(records);
-                platform::DispatchQueue::main()->async([] {
-                  platform::NotificationCenter::defaultCenter().post(
-                      notificationname::reloadCardiogramView());
-                });
-              },
+          .saveDownloadedThen = storedOrNot([](Manager&, const platform::Array& records, bool) {
+            const bool written = CardiogramDataManager::shared().saveDownloadedCardiograms(records);
+            platform::DispatchQueue::main()->async([] {
+              platform::NotificationCenter::defaultCenter().post(
+                  notificationname::reloadCardiogramView());
+            });
+            return written;
+          }),
       },
       {
           .category = C::symptom,
@@ -510,13 +511,9 @@ const std::vector<VitalKind>& vitalKinds() {
               [](const platform::Array& records, bool, bool) {
                 SymptomDataManager::shared().markSymptomsSynced(dictionaries(records));
               },
-          .saveDownloadedThen =
-              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
-                const bool written =
-                    SymptomDataManager::shared().saveDownloadedSymptoms(dictionaries(records));
-                if (stored)
-                  stored(written);
-              },
+          .saveDownloadedThen = storedOrNot([](Manager&, const platform::Array& records, bool) {
+            return SymptomDataManager::shared().saveDownloadedSymptoms(dictionaries(records));
+          }),
       },
       {
           .category = C::medicationReading,
@@ -526,10 +523,9 @@ const std::vector<VitalKind>& vitalKinds() {
               },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { MedicationManager::shared().deleteUploadedReadings(records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                MedicationManager::shared().saveDownloadedReadings(records);
-              },
+          .saveDownloadedThen = storedOrNot([](Manager&, const platform::Array& records, bool) {
+            return MedicationManager::shared().saveDownloadedReadings(records);
+          }),
       },
       {
           .category = C::userMedication,
@@ -539,8 +535,9 @@ const std::vector<VitalKind>& vitalKinds() {
               },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { MedicationManager::shared().markMedicationsSynced(records); },
-          .saveDownloaded = [](Manager&, const platform::Array& records,
-                               bool) { UserMedication::saveMedications(records); },
+          .saveDownloadedThen = storedOrNot([](Manager&, const platform::Array& records, bool) {
+            return UserMedication::saveMedications(records);
+          }),
       },
       {
           // Activities read from the health store: the upload of this category asks for them
@@ -552,10 +549,9 @@ const std::vector<VitalKind>& vitalKinds() {
               },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { ActivityDataManager::shared().markUploaded(true, records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                ActivityDataManager::shared().saveDownloadedActivities(records, true);
-              },
+          .saveDownloadedThen = storedOrNot([](Manager&, const platform::Array& records, bool) {
+            return ActivityDataManager::shared().saveDownloadedActivities(records, true);
+          }),
       },
       {
           .category = C::reminder,
@@ -563,10 +559,9 @@ const std::vector<VitalKind>& vitalKinds() {
                         int64_t limit) { return ReminderDataManager::remindersForUpload(limit); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { ReminderDataManager::markUploaded(records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                ReminderDataManager::saveDownloadedReminders(records, true);
-              },
+          .saveDownloadedThen = storedOrNot([](Manager&, const platform::Array& records, bool) {
+            return ReminderDataManager::saveDownloadedReminders(records, true);
+          }),
       },
       {
           .category = C::ppwData,

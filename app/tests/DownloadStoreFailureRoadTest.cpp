@@ -3,6 +3,7 @@
 // feed stays where it was, so that the readings come down once the phone can store them again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -10,11 +11,17 @@
 
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/EKGRecord.h"
 #include "data/Record.h"
 #include "data/Symptoms.h"
 #include "data/Temperature.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
+#include "ecg/cardiogram/Cardiogram.h"
+#include "health/AppleHealthActivity.h"
+#include "medication/MedicationReading.h"
+#include "medication/Reminder.h"
+#include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -53,14 +60,24 @@ struct DownloadedKind {
   std::function<void()> sync = nullptr;
 };
 
+// The time each stored record of its kind names as its start.
 template <class Record>
-std::set<int64_t> storedStarts() {
+std::set<int64_t> storedBy(int64_t (Record::*start)() const) {
   std::set<int64_t> starts;
   auto database = refreshedDatabase();
   if (database)
     for (const auto& record : database->objects<Record>().toVector())
-      starts.insert(record.startDate());
+      starts.insert((record.*start)());
   return starts;
+}
+
+template <class Record>
+std::set<int64_t> storedStarts() {
+  return storedBy<Record>(&Record::startDate);
+}
+
+void syncVital(VitalDataCategory category) {
+  vantaline::SynchronizationManager::shared().syncVitalData({category}, vantaline::HTTPMethod::get);
 }
 
 std::vector<DownloadedKind> kinds() {
@@ -140,6 +157,82 @@ std::vector<DownloadedKind> kinds() {
        [] {
          vantaline::SynchronizationManager::shared().syncSymptoms(vantaline::HTTPMethod::get);
        }},
+      {"ECG recordings", VitalDataCategory::ekg, "/v2/sync/ekg-readings",
+       [](int64_t start, int index) {
+         return Dictionary{{"uuid", Value("recording-" + std::to_string(index))},
+                           {"measurementDate", Value(start)},
+                           {"modifiedDate", Value(start)},
+                           {"timeZone", Value("GMT")},
+                           {"duration", Value(int64_t{30})},
+                           {"notes", Value("recording " + std::to_string(index))}};
+       },
+       [] { return storedBy<vantaline::EKGRecord>(&vantaline::EKGRecord::measurementDate); },
+       [] { syncVital(VitalDataCategory::ekg); }},
+      {"partner cardiograms", VitalDataCategory::sivaro, "/v2/sync/cardiogram-readings",
+       [](int64_t start, int index) {
+         return Dictionary{
+             {"measurement",
+              Value(Dictionary{{"startTime", Value(start)},
+                               {"endTime", Value(start + 30'000)},
+                               {"measurementId", Value("m-" + std::to_string(index))}})},
+             {"afibAnalysis", Value(Dictionary{{"afib", Value("false")}})},
+             {"graphEnvelope", Value(platform::Array{Value("1"), Value("2")})}};
+       },
+       [] { return storedBy<vantaline::Cardiogram>(&vantaline::Cardiogram::localTime); },
+       [] { syncVital(VitalDataCategory::sivaro); }},
+      {"medication intakes", VitalDataCategory::medicationReading, "/v2/sync/new-medication-track",
+       [](int64_t start, int index) {
+         return Dictionary{{"medicineId", Value("medicine-" + std::to_string(index % 3))},
+                           {"consumedTime", Value(start)},
+                           {"originalConsumedTime", Value(start)},
+                           {"createdDate", Value(start)},
+                           {"modifiedDate", Value(start)},
+                           {"timeZone", Value("0")},
+                           {"status", Value("taken")}};
+       },
+       [] {
+         return storedBy<vantaline::MedicationReading>(&vantaline::MedicationReading::consumedTime);
+       },
+       [] {
+         vantaline::SynchronizationManager::shared().syncMedicationTracking(
+             vantaline::HTTPMethod::get);
+       }},
+      {"reminders", VitalDataCategory::reminder, "/v2/sync/reminder",
+       [](int64_t start, int index) {
+         return Dictionary{{"id", Value("reminder-" + std::to_string(index))},
+                           {"type", Value("medicalAppointment")},
+                           {"reminderDate", Value(start)},
+                           {"createdDate", Value(start)},
+                           {"modifiedDate", Value(start)},
+                           {"physician", Value("Dr " + std::to_string(index))}};
+       },
+       storedStarts<vantaline::Reminder>,
+       [] {
+         vantaline::SynchronizationManager::shared().syncReminders(vantaline::HTTPMethod::get);
+       }},
+      {"health store activity", VitalDataCategory::activityAH, "/v2/sync/activity-ext",
+       [](int64_t start, int index) {
+         return Dictionary{
+             {"measurementDateFrom", Value(start)},
+             {"modifiedDate", Value(start)},
+             {"timeZone", Value("0")},
+             {"appData", Value("AH")},
+             {"steps", Value(Dictionary{{"startDate", Value(start)},
+                                        {"measurement", Value(double(5000 + 100 * index))}})}};
+       },
+       storedStarts<vantaline::AppleHealthActivity>,
+       [] { syncVital(VitalDataCategory::activityAH); }},
+      {"medication schedules", VitalDataCategory::userMedication, "/sync/usermedication",
+       [](int64_t start, int index) {
+         return Dictionary{{"medicineId", Value("medicine-" + std::to_string(index))},
+                           {"startDate", Value(start)},
+                           {"createdDate", Value(start)},
+                           {"modifiedDate", Value(start)},
+                           {"timeZone", Value("0")},
+                           {"medicineName", Value("Medicine " + std::to_string(index))}};
+       },
+       storedStarts<vantaline::UserMedication>,
+       [] { vantaline::SynchronizationManager::shared().syncMedicationDetails(); }},
   };
 }
 
@@ -210,11 +303,16 @@ TEST_P(DownloadStoreFailureRoadTest, ReadingsNotStoredComeDownAgainOnceThePhoneC
   settleRunLoop(app(), 5);
   ASSERT_TRUE(kind.stored().empty());
 
+  standIn_->clearJournal();
   {
     FullDisk full;
     download(kind);
   }
   EXPECT_TRUE(kind.stored().empty()) << "the full storage took a reading";
+  const auto& asked = standIn_->journal();
+  ASSERT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const auto& entry) {
+    return entry.path == kind.path;
+  })) << "the full phone never asked the cloud for them";
 
   download(kind);
   EXPECT_EQ(kind.stored(), sent) << "the readings the full storage refused stay in the cloud only";

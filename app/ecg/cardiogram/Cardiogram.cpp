@@ -234,6 +234,7 @@ bool CardiogramDataManager::saveDownloadedCardiograms(const platform::Array& car
         "The database could not be opened: " + database.error().localizedDescription());
     return false;
   }
+  bool allStored = true;
   for (const auto& value : cardiograms) {
     const platform::Dictionary* d = value.asDictionary();
     if (!d)
@@ -241,12 +242,14 @@ bool CardiogramDataManager::saveDownloadedCardiograms(const platform::Array& car
     Cardiogram cardiogram = Cardiogram::fromDictionary(*d);
     auto written =
         (*database)->write([&] { (*database)->add(cardiogram, platform::db::UpdatePolicy::all); });
-    if (!written)
+    if (!written) {
       platform::Log::write(
           platform::LogLevel::Error, "CardiogramDataManager",
           "A cardiogram was not stored: " + written.error().localizedDescription());
+      allStored = false;
+    }
   }
-  return true;
+  return allStored;
 }
 
 }  // namespace vantaline

@@ -143,7 +143,7 @@ class CardiogramDataManager {
   std::optional<Cardiogram> todaysCardiogram();
   static std::vector<std::string> graphEnvelope(const std::optional<Cardiogram>& cardiogram);
   // Stores each cardiogram in a write of its own (replacing one of the same measurementId);
-  // a failed write is skipped. True when the database could be opened.
+  // a failed write is skipped. True when the database could be opened and every write went in.
   bool saveDownloadedCardiograms(const platform::Array& cardiograms);
 };
 

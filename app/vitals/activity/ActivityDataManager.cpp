@@ -283,10 +283,8 @@ void ActivityDataManager::markUploaded(bool appleHealth, const platform::Array& 
 
 bool ActivityDataManager::saveDownloadedActivities(const platform::Array& downloaded,
                                                    bool appleHealth) {
-  if (appleHealth) {
-    HealthStoreActivities::shared()->saveDownloaded(downloaded);
-    return true;
-  }
+  if (appleHealth)
+    return HealthStoreActivities::shared()->saveDownloaded(downloaded);
   if (downloaded.empty())
     return true;
   auto database = Activity::openDefaultDatabase("downloaded days");

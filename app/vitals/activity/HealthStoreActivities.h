@@ -62,8 +62,9 @@ class HealthStoreActivities : public ServiceHolder<HealthStoreActivities> {
   // changed after their batch was read.
   virtual void markUploaded(const platform::Array& results) = 0;
   // Stores downloaded days marked "AH", each in its own write; a stored day still waiting for
-  // upload that changed after the cloud's copy is kept.
-  virtual void saveDownloaded(const platform::Array& downloaded) = 0;
+  // upload that changed after the cloud's copy is kept. False when the database did not open or a
+  // day could not be written.
+  virtual bool saveDownloaded(const platform::Array& downloaded) = 0;
   // Whether the day the import assembled equals the stored day of that start (timestamps aside);
   // false without a stored day.
   virtual bool isUnchanged(int64_t startDate, const platform::Dictionary& sample, bool exact) = 0;

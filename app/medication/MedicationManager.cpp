@@ -1,5 +1,7 @@
 #include "medication/MedicationManager.h"
 
+#include "base/CalendarDates.h"
+
 #include <algorithm>
 #include <limits>
 #include <set>
@@ -108,11 +110,12 @@ void MedicationManager::resetForTesting() {
 // --- Day reading ---
 
 std::pair<int64_t, int64_t> MedicationManager::dayBounds(platform::Date date) {
-  const platform::Calendar calendar = platform::Calendar::current();
-  const platform::Date start = calendar.startOfDay(date);
-  const platform::Date next = calendar.dateByAdding(platform::Calendar::Component::day, 1, start)
-                                  .value_or(start.addingTimeInterval(86400));
-  return {milliseconds(start), milliseconds(next)};
+  // Up to the next day's first moment: a day whose midnight the clocks skip starts at 01:00 and
+  // still ends at the next midnight.
+  if (const auto bounds = vantaline::dayBounds(date))
+    return {milliseconds(bounds->first), milliseconds(bounds->second.addingTimeInterval(1))};
+  const platform::Date start = platform::Calendar::current().startOfDay(date);
+  return {milliseconds(start), milliseconds(start.addingTimeInterval(86400))};
 }
 
 std::optional<std::vector<UserMedication>>

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/CustomReadingsDateSelectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
@@ -212,6 +214,33 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
   app().advance(0.5);
   EXPECT_TRUE(cell(*screen, january(15))->isSelectedDate);
   EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January 2026");
+}
+
+// The history opened on a tapped day takes a range the person sets in its custom entry.
+TEST_F(AfibReportScreenTest, TheHistoryOpenedOnADaySetsACustomRange) {
+  store({{kJan1 + 1 * kDay + 9 * 3600, "ppw", 1}, {kJan1 + 5 * kDay + 9 * 3600}});
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->afibReportCalendarView->calendarCollectionView->userSelect(january(2)));
+  app().advance(1);
+  auto history = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
+      app().topViewController());
+  ASSERT_TRUE(history);
+  ASSERT_EQ(history->customReadingStartDate, january(2));
+
+  // The day's range shows in the date bar; its calendar button opens the custom entry.
+  ASSERT_TRUE(app().tap(history->customDateSelectionView->calendarButton));
+  app().advance(0.5);
+  auto& entry = *history->customReadingsDateSelectionView;
+  ASSERT_FALSE(entry.isHidden());
+  entry.setDateRange(january(5), january(10));
+  ASSERT_TRUE(app().tap(entry.setButton));
+  app().advance(1);
+  EXPECT_TRUE(entry.isHidden()) << "Set closes the entry";
+  EXPECT_EQ(history->customReadingStartDate, january(5));
+  EXPECT_EQ(history->customReadingEndDate, january(11).addingTimeInterval(-1));
+  EXPECT_EQ(history->viewModel->readingStartDate, january(5));
+  EXPECT_EQ(history->viewModel->readingEndDate, january(11).addingTimeInterval(-1));
 }
 
 // Counts each month change the calendar reports.

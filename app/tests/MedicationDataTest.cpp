@@ -263,6 +263,25 @@ TEST_F(MedicationDataTest, EveryMomentFallsInExactlyOneDay) {
   EXPECT_EQ(vantaline::zoneOffsetSeconds("-18000"), -18000);
 }
 
+// Where the clocks go forward at midnight the day starts at 01:00 and still ends at the next
+// midnight: an intake at 00:30 the next day is that day's only.
+TEST_F(MedicationDataTest, ADayWithoutMidnightEndsAtTheNextMidnight) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/Havana"));
+  constexpr int64_t kMarch9At0030 = 1'773'030'600'000;  // 04:30 UTC, Havana at -04:00
+  storeIntake(intake("m", kMarch9At0030, "consumed", "-14400"));
+  const auto march8 = MedicationManager::dayBounds(platform::Date(1'772'989'200.0));  // noon
+  const auto march9 = MedicationManager::dayBounds(platform::Date(1'773'072'000.0));  // noon
+  EXPECT_EQ(march8.first, 1'772'946'000'000) << "01:00 at -04:00";
+  EXPECT_EQ(march8.second, march9.first);
+  EXPECT_EQ(march9.first, kMarch9At0030 - 1'800'000);
+  auto db = database();
+  EXPECT_TRUE(
+      MedicationReading::readings(march8.first, march8.second, "m", false, false, {}, *db).empty());
+  EXPECT_EQ(
+      MedicationReading::readings(march9.first, march9.second, "m", false, false, {}, *db).size(),
+      1u);
+}
+
 // --- The day's medications and entries ---
 
 TEST_F(MedicationDataTest, TheDaysMedicationsFollowTheirWeekdaysAndIntakes) {

@@ -1448,13 +1448,13 @@ void HistoryBPExtendedViewController::setUpCustomReadingsDateSelection() {
   entry.setHidden(true);
   entry.screenType = ScreenType::historyBP;
   std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
+  // Set applies the entered range also when the screen opened on the day a monthly overview
+  // chose.
+  entry.didSetDates =
+      callWhileAlive(weak, &HistoryBPExtendedViewController::applyCustomReadingsRange);
   if (navigationFrom == Navigation::monthlyOverview && customReadingStartDate &&
-      customReadingEndDate) {
+      customReadingEndDate)
     applyCustomReadingsRange(*customReadingStartDate, *customReadingEndDate);
-  } else {
-    entry.didSetDates =
-        callWhileAlive(weak, &HistoryBPExtendedViewController::applyCustomReadingsRange);
-  }
   entry.didCancelDateSetView = [weak] {
     if (auto screen = weak.lock()) {
       screen->customReadingsDateSelectionView->setHidden(true);

@@ -23,10 +23,13 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseViewController.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -65,6 +68,7 @@ class PanelOwner : public vantaline::OverviewDelegate {
 class DailyOverviewTest : public VitalsAppTest {
  protected:
   void TearDown() override {
+    speakArabic(false);
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
     VitalsAppTest::TearDown();
   }
@@ -381,6 +385,102 @@ TEST_F(DailyOverviewTest, TheDashboardHostsTheOverviewBelowItsTiles) {
   EXPECT_EQ(tiles.size(), 2u) << "the overview tile and the card's";
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("canMoveToAppSettings"));
   platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// The app in Arabic: each card reads from the right, as the English card seen in a mirror. The
+// icons stand at the right edge, the title and the values flush to them, the blood-pressure card's
+// systolic value right of the diastolic one. Drawn to build/app/gallery/DailyOverview-ar.png.
+TEST_F(DailyOverviewTest, InArabicEveryCardIsTheEnglishCardMirrored) {
+  useRegion([](platform::Dictionary& configuration) {
+    setDisplay(configuration, "HIDE_DISABLED_VITALS_FEATURE", Value(false));
+    platform::Dictionary features{{"OVERVIEW", Value("STANDARD")}};
+    setDisplay(configuration, "DASHBOARD_FEATURE", Value(features));
+  });
+  offerFiveVitals();
+  vantaline::BloodPressure reading;
+  const int64_t now = vantaline::milliseconds(platform::Clock::now());
+  reading.setStartDate(now - 600000);
+  reading.setTimeZone("0");
+  reading.updateMeasurementLocalDate();
+  reading.setSystolic(148);
+  reading.setDiastolic(92);
+  reading.setPulse(71);
+  store(reading);
+  platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
+
+  // What each card shows: its visible pieces with their frames on the card's frame, and the
+  // frame's width.
+  struct Piece {
+    std::string kind;
+    platform::ui::Rect frame;
+  };
+  struct Card {
+    int64_t id = 0;
+    double width = 0;
+    std::vector<Piece> pieces;
+  };
+  auto shownCards = [&](bool arabic) {
+    speakArabic(arabic);
+    auto dashboard =
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
+    app().show(dashboard);
+    platform::NotificationCenter::defaultCenter().post("dashboardTileSelected",
+                                                       Value(int64_t{100}));
+    app().settle();
+    std::vector<Card> cards;
+    auto overview = std::dynamic_pointer_cast<Overview>(dashboard->overView->overviewView);
+    EXPECT_TRUE(overview);
+    if (!overview)
+      return cards;
+    overview->collectionViewOverviewData->setFrame(platform::ui::Rect(0, 0, 375, 1200));
+    app().settle();
+    for (int row = 0; row < static_cast<int>(overview->overviewData.size()); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::OverviewCardCell>(card(*overview, row));
+      EXPECT_TRUE(cell) << "card " << row << " is on screen";
+      if (!cell)
+        continue;
+      Card shown{cell->tag(), cell->backView->bounds().width(), {}};
+      for (const auto& piece : cell->backView->subviews())
+        if (!piece->isHidden())
+          shown.pieces.push_back({typeid(*piece).name(), piece->frame()});
+      cards.push_back(std::move(shown));
+    }
+    if (arabic) {
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      overview->collectionViewOverviewData->setFrame(overview->bounds());
+      app().settle();
+      EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview-ar.png"));
+      // The blood-pressure card's values read from the right: icon, systolic, diastolic.
+      auto bp = std::dynamic_pointer_cast<vantaline::OverviewBpCollectionCell>(card(*overview, 0));
+      EXPECT_TRUE(bp);
+      if (bp) {
+        EXPECT_GT(bp->imageHeart->frame().minX(), bp->systolicLabel->frame().maxX() - 1);
+        EXPECT_GT(bp->systolicLabel->frame().minX(), bp->diastolicLabel->frame().maxX() - 1);
+        EXPECT_GT(bp->bpTitleLabel->frame().midX(), bp->backView->bounds().width() / 2)
+            << "the title starts at the right";
+      }
+    }
+    return cards;
+  };
+  const auto english = shownCards(false);
+  const auto arabic = shownCards(true);
+  ASSERT_EQ(english.size(), 5u);
+  ASSERT_EQ(arabic.size(), english.size());
+  for (size_t c = 0; c < english.size(); ++c) {
+    SCOPED_TRACE("card " + std::to_string(english[c].id));
+    ASSERT_EQ(arabic[c].id, english[c].id);
+    ASSERT_EQ(arabic[c].pieces.size(), english[c].pieces.size());
+    for (size_t p = 0; p < english[c].pieces.size(); ++p) {
+      const auto& en = english[c].pieces[p];
+      const auto& ar = arabic[c].pieces[p];
+      ASSERT_EQ(ar.kind, en.kind);
+      EXPECT_NEAR(ar.frame.minX(), arabic[c].width - en.frame.maxX(), 1)
+          << "piece " << p << " (" << en.kind << ") stands where the mirror puts it";
+      EXPECT_DOUBLE_EQ(ar.frame.minY(), en.frame.minY());
+    }
+  }
 }
 
 }  // namespace

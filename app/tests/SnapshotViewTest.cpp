@@ -615,8 +615,9 @@ TEST_F(SnapshotViewTest, TheMedicationReloadFindsItsSectionWhenTheLoadCompletes)
 
 // The morning and evening lines of the blood-pressure and weight sections in each language the
 // app ships, on a phone: the whole line is drawn, down to the diastolic value and the body-mass
-// index, however long the language's words for them. The Arabic snapshot is drawn to
-// build/app/gallery/DailySnapshot-ar.png.
+// index, however long the language's words for them, and so are the lines' titles and the
+// morning line's Edit. The German and Arabic snapshots are drawn to
+// build/app/gallery/DailySnapshot-de-DE.png and DailySnapshot-ar.png.
 TEST_F(SnapshotViewTest, EveryLanguageShowsTheWholeAverageAndWeightLines) {
   pair(kPairedMonitor);
   setNow(today(20));
@@ -624,6 +625,8 @@ TEST_F(SnapshotViewTest, EveryLanguageShowsTheWholeAverageAndWeightLines) {
   storeBloodPressure(today(19), 178, 108);
   storeWeight(today(7.5), 172.35, 43.46);
   storeWeight(today(18), 171.85, 43.34);
+  // The first reading's onboarding would lie over the dashboard.
+  platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
   for (const char* language : {"en-US", "de-DE", "ar"}) {
     SCOPED_TRACE(language);
     const bool arabic = std::string(language) == "ar";
@@ -651,14 +654,22 @@ TEST_F(SnapshotViewTest, EveryLanguageShowsTheWholeAverageAndWeightLines) {
             << key << " row " << row << " reads " << reading.text();
         EXPECT_FALSE(reading.textIsCut())
             << key << " row " << row << " is cut off: " << reading.text();
+        EXPECT_FALSE(line->titleLabel->textIsCut()) << line->titleLabel->text();
+        // The morning blood-pressure line's Edit reads whole ("Bearbeiten" in German).
+        if (key == "bp" && row == 0) {
+          const auto& edit = line->morningEveningEditButton;
+          ASSERT_TRUE(edit && !edit->isHidden());
+          EXPECT_FALSE(edit->titleLabel()->textIsCut()) << edit->currentTitle();
+        }
       }
     }
-    if (arabic) {
+    if (std::string(language) != "en-US") {
       snapshot->tableViewSnapshot->setFrame(snapshot->bounds());
       app().settle();
       auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
       std::filesystem::create_directories(folder);
-      EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailySnapshot-ar.png"));
+      EXPECT_TRUE(platform::ui::snapshot(
+          *app().window(), folder / ("DailySnapshot-" + std::string(language) + ".png")));
     }
   }
 }

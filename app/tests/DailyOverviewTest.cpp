@@ -19,6 +19,7 @@
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/OverviewCards.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "data/Weight.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -481,6 +482,69 @@ TEST_F(DailyOverviewTest, InArabicEveryCardIsTheEnglishCardMirrored) {
       EXPECT_DOUBLE_EQ(ar.frame.minY(), en.frame.minY());
     }
   }
+}
+
+// A switched-off weight card of a body-composition user stands grey where its value was: no
+// stroke of the weight is drawn there, over the grey bar or around it. Switched on again, the
+// card shows the weight once more. The switched-off card is drawn to
+// build/app/gallery/DailyOverview-WeightOff.png.
+TEST_F(DailyOverviewTest, ASwitchedOffWeightCardHidesItsValueUnderTheGreyBar) {
+  greyedRegion();
+  offerFiveVitals();
+  saveSwitches({{"weight", false}});
+  vantaline::Weight weight;
+  const int64_t now = vantaline::milliseconds(platform::Clock::now());
+  weight.setStartDate(now - 7200000);
+  weight.setTimeZone("0");
+  weight.setMeasurementLocalDate(now - 7200000);
+  weight.setMeasurement(72.35);
+  weight.setBmi(23.4);
+  store(weight);
+  auto overview = showOverview({0, 0, 375, 1200});
+  ASSERT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
+  // The dark strokes drawn on the screen in the card's value area: the value label's width, as
+  // high as the value's text runs when centred on the label.
+  auto darkPixelsOverTheValue = [&] {
+    auto cell =
+        std::dynamic_pointer_cast<vantaline::OverviewWeightWithoutMuscleBodyCompositionCell>(
+            card(*overview, 3));
+    EXPECT_TRUE(cell);
+    if (!cell)
+      return -1;
+    const auto& value = *cell->weightValue;
+    const auto box = value.convertRectTo(value.bounds(), nullptr);
+    const double half = overview->weightData.size().height / 2 + 2;
+    auto screen = platform::ui::snapshotImage();
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return -1;
+    const double scale = screen->scale();
+    int dark = 0;
+    for (int y = int((box.midY() - half) * scale); y < int((box.midY() + half) * scale); ++y)
+      for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x) {
+        const auto p = screen->pixel(x, y).value_or(platform::graphics::Pixel{255, 255, 255, 255});
+        if (p.red + p.green + p.blue < 3 * 128)
+          ++dark;
+      }
+    return dark;
+  };
+  EXPECT_EQ(darkPixelsOverTheValue(), 0) << "the weight shows through the switched-off card";
+  {
+    auto cell = card(*overview, 3);
+    overview->collectionViewOverviewData->setFrame({0, 0, 375, 580});
+    overview->collectionViewOverviewData->setContentOffset({0, cell->frame().minY() - 20});
+    app().settle();
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview-WeightOff.png"));
+    overview->collectionViewOverviewData->setContentOffset({0, 0});
+    overview->collectionViewOverviewData->setFrame({0, 0, 375, 1200});
+    app().settle();
+  }
+  saveSwitches({{"weight", true}});
+  overview->reloadView(false);
+  app().settle();
+  EXPECT_GT(darkPixelsOverTheValue(), 20) << "the switched-on card shows its weight";
 }
 
 }  // namespace

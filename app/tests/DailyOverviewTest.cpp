@@ -547,5 +547,64 @@ TEST_F(DailyOverviewTest, ASwitchedOffWeightCardHidesItsValueUnderTheGreyBar) {
   EXPECT_GT(darkPixelsOverTheValue(), 20) << "the switched-on card shows its weight";
 }
 
+// On the smallest phone and on a standard one, each card with every value it can show keeps its
+// frame inside the card and every drawn text inside its frame: nothing runs past the right edge.
+// The small phone's weight and muscle-and-fat cards are drawn to
+// build/app/gallery/DailyOverview-SmallPhone.png.
+TEST_F(DailyOverviewTest, OnEveryPhoneEachCardKeepsItsTextsInsideItsFrame) {
+  offerFiveVitals();
+  vantaline::Weight weight;
+  const int64_t now = vantaline::milliseconds(platform::Clock::now());
+  weight.setStartDate(now - 7200000);
+  weight.setTimeZone("0");
+  weight.setMeasurementLocalDate(now - 7200000);
+  weight.setMeasurement(172.35);
+  weight.setBmi(43.46);
+  weight.setBodyFatPercentage(38.55);
+  weight.setSkeletalMusclePercentage(28.25);
+  weight.setVisceralFatLevel(14.5);
+  weight.setRestingMetabolism(2345);
+  store(weight);
+  vantaline::Activity today;
+  today.setStartDate(now - 3600000);
+  today.setSteps(
+      vantaline::testing::activityMeasure<vantaline::ActivitySteps>(today.startDate(), 123456));
+  today.setCalories(
+      vantaline::testing::activityMeasure<vantaline::ActivityCalories>(today.startDate(), 2640.5));
+  store(today);
+  for (const char* device : {"phone-small", "phone"}) {
+    SCOPED_TRACE(device);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
+    const double width = platform::ui::Screen::main().bounds().width();
+    auto overview = showOverview({0, 0, width, 1200});
+    ASSERT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
+    for (int row = 0; row < 5; ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::OverviewCardCell>(card(*overview, row));
+      ASSERT_TRUE(cell) << "card " << row;
+      SCOPED_TRACE("card " + std::to_string(cell->tag()));
+      const auto back = cell->backView->frame();
+      EXPECT_LE(back.maxX(), cell->bounds().maxX()) << "the card's frame runs past the card";
+      std::vector<std::shared_ptr<platform::ui::View>> pieces(cell->backView->subviews());
+      for (const auto& piece : pieces) {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(piece);
+        if (!label || label->isHidden() || label->text().empty())
+          continue;
+        const auto drawn = label->convertRectTo(label->drawnTextRect(), cell->backView.get());
+        EXPECT_LE(drawn.maxX(), cell->backView->bounds().maxX() - 4)
+            << "\"" << label->text() << "\" runs past the card's right edge";
+        EXPECT_FALSE(label->textIsCut()) << "\"" << label->text() << "\" is cut";
+      }
+    }
+    if (std::string(device) == "phone-small") {
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      overview->collectionViewOverviewData->setFrame({0, 0, width, 560});
+      overview->collectionViewOverviewData->setContentOffset({0, 560});
+      app().settle();
+      EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview-SmallPhone.png"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace apptest::dailyoverviewtest

@@ -550,7 +550,7 @@ TEST_F(DailyOverviewTest, ASwitchedOffWeightCardHidesItsValueUnderTheGreyBar) {
 // On the smallest phone and on a standard one, each card with every value it can show keeps its
 // frame inside the card and every drawn text inside its frame: nothing runs past the right edge.
 // The small phone's weight and muscle-and-fat cards are drawn to
-// build/app/gallery/DailyOverview-SmallPhone.png.
+// build/app/gallery/DailyOverview-SmallPhone.png and, in Arabic, DailyOverview-SmallPhone-ar.png.
 TEST_F(DailyOverviewTest, OnEveryPhoneEachCardKeepsItsTextsInsideItsFrame) {
   offerFiveVitals();
   vantaline::Weight weight;
@@ -572,8 +572,10 @@ TEST_F(DailyOverviewTest, OnEveryPhoneEachCardKeepsItsTextsInsideItsFrame) {
   today.setCalories(
       vantaline::testing::activityMeasure<vantaline::ActivityCalories>(today.startDate(), 2640.5));
   store(today);
-  for (const char* device : {"phone-small", "phone"}) {
-    SCOPED_TRACE(device);
+  for (const auto& [device, arabic] : std::vector<std::pair<std::string, bool>>{
+           {"phone-small", false}, {"phone", false}, {"phone-small", true}}) {
+    SCOPED_TRACE(device + (arabic ? " in Arabic" : ""));
+    speakArabic(arabic);
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
     const double width = platform::ui::Screen::main().bounds().width();
     auto overview = showOverview({0, 0, width, 1200});
@@ -592,16 +594,19 @@ TEST_F(DailyOverviewTest, OnEveryPhoneEachCardKeepsItsTextsInsideItsFrame) {
         const auto drawn = label->convertRectTo(label->drawnTextRect(), cell->backView.get());
         EXPECT_LE(drawn.maxX(), cell->backView->bounds().maxX() - 4)
             << "\"" << label->text() << "\" runs past the card's right edge";
+        EXPECT_GE(drawn.minX(), 4) << "\"" << label->text() << "\" runs past the card's left edge";
         EXPECT_FALSE(label->textIsCut()) << "\"" << label->text() << "\" is cut";
       }
     }
-    if (std::string(device) == "phone-small") {
+    if (device == "phone-small") {
       auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
       std::filesystem::create_directories(folder);
       overview->collectionViewOverviewData->setFrame({0, 0, width, 560});
       overview->collectionViewOverviewData->setContentOffset({0, 560});
       app().settle();
-      EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview-SmallPhone.png"));
+      const std::string name =
+          arabic ? "DailyOverview-SmallPhone-ar.png" : "DailyOverview-SmallPhone.png";
+      EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / name));
     }
   }
 }

@@ -37,6 +37,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "tabs/DashboardTabBarViewController.h"
@@ -165,6 +166,7 @@ class SnapshotViewTest : public VitalsAppTest {
   }
   void TearDown() override {
     speakArabic(false);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
     platform::NotificationCenter::defaultCenter().removeObserver(tileObserver_);
     VitalsAppTest::TearDown();
   }
@@ -614,9 +616,9 @@ TEST_F(SnapshotViewTest, TheMedicationReloadFindsItsSectionWhenTheLoadCompletes)
 }
 
 // The morning and evening lines of the blood-pressure and weight sections in each language the
-// app ships, on a phone: the whole line is drawn, down to the diastolic value and the body-mass
-// index, however long the language's words for them, and so are the lines' titles and the
-// morning line's Edit. The German and Arabic snapshots are drawn to
+// app ships, on a phone and on the smallest one: the whole line is drawn, down to the diastolic
+// value and the body-mass index, however long the language's words for them, and so are the lines'
+// titles and the morning line's Edit. The German and Arabic snapshots are drawn to
 // build/app/gallery/DailySnapshot-de-DE.png and DailySnapshot-ar.png.
 TEST_F(SnapshotViewTest, EveryLanguageShowsTheWholeAverageAndWeightLines) {
   pair(kPairedMonitor);
@@ -627,16 +629,19 @@ TEST_F(SnapshotViewTest, EveryLanguageShowsTheWholeAverageAndWeightLines) {
   storeWeight(today(18), 171.85, 43.34);
   // The first reading's onboarding would lie over the dashboard.
   platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
-  for (const char* language : {"en-US", "de-DE", "ar"}) {
-    SCOPED_TRACE(language);
-    const bool arabic = std::string(language) == "ar";
+  for (const auto& [language, device] : std::vector<std::pair<std::string, std::string>>{
+           {"en-US", "phone"}, {"de-DE", "phone"}, {"ar", "phone"}, {"de-DE", "phone-small"}}) {
+    SCOPED_TRACE(language + " on " + device);
+    const bool arabic = language == "ar";
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
     speakArabic(arabic);
     if (!arabic)
       vantaline::RegionSettingsManager::shared().setAppLanguage(language);
     auto snapshot = showDashboard();
     ASSERT_TRUE(snapshot);
     app().advance(0.35);
-    snapshot->tableViewSnapshot->setFrame(platform::ui::Rect(0, 0, 375, 2000));
+    snapshot->tableViewSnapshot->setFrame(
+        platform::ui::Rect(0, 0, platform::ui::Screen::main().bounds().width(), 2000));
     app().settle();
     for (const auto& [key, values] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"bp", {"112", "108"}}, {"weight", {"43.46", "43.34"}}}) {
@@ -663,13 +668,13 @@ TEST_F(SnapshotViewTest, EveryLanguageShowsTheWholeAverageAndWeightLines) {
         }
       }
     }
-    if (std::string(language) != "en-US") {
+    if (language != "en-US" && device == "phone") {
       snapshot->tableViewSnapshot->setFrame(snapshot->bounds());
       app().settle();
       auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
       std::filesystem::create_directories(folder);
-      EXPECT_TRUE(platform::ui::snapshot(
-          *app().window(), folder / ("DailySnapshot-" + std::string(language) + ".png")));
+      EXPECT_TRUE(
+          platform::ui::snapshot(*app().window(), folder / ("DailySnapshot-" + language + ".png")));
     }
   }
 }

@@ -19,14 +19,18 @@
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/OverviewCards.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "data/Weight.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseViewController.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -65,6 +69,7 @@ class PanelOwner : public vantaline::OverviewDelegate {
 class DailyOverviewTest : public VitalsAppTest {
  protected:
   void TearDown() override {
+    speakArabic(false);
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
     VitalsAppTest::TearDown();
   }
@@ -381,6 +386,229 @@ TEST_F(DailyOverviewTest, TheDashboardHostsTheOverviewBelowItsTiles) {
   EXPECT_EQ(tiles.size(), 2u) << "the overview tile and the card's";
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("canMoveToAppSettings"));
   platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// The app in Arabic: each card reads from the right, as the English card seen in a mirror. The
+// icons stand at the right edge, the title and the values flush to them, the blood-pressure card's
+// systolic value right of the diastolic one. Drawn to build/app/gallery/DailyOverview-ar.png.
+TEST_F(DailyOverviewTest, InArabicEveryCardIsTheEnglishCardMirrored) {
+  useRegion([](platform::Dictionary& configuration) {
+    setDisplay(configuration, "HIDE_DISABLED_VITALS_FEATURE", Value(false));
+    platform::Dictionary features{{"OVERVIEW", Value("STANDARD")}};
+    setDisplay(configuration, "DASHBOARD_FEATURE", Value(features));
+  });
+  offerFiveVitals();
+  vantaline::BloodPressure reading;
+  const int64_t now = vantaline::milliseconds(platform::Clock::now());
+  reading.setStartDate(now - 600000);
+  reading.setTimeZone("0");
+  reading.updateMeasurementLocalDate();
+  reading.setSystolic(148);
+  reading.setDiastolic(92);
+  reading.setPulse(71);
+  store(reading);
+  platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
+
+  // What each card shows: its visible pieces with their frames on the card's frame, and the
+  // frame's width.
+  struct Piece {
+    std::string kind;
+    platform::ui::Rect frame;
+  };
+  struct Card {
+    int64_t id = 0;
+    double width = 0;
+    std::vector<Piece> pieces;
+  };
+  auto shownCards = [&](bool arabic) {
+    speakArabic(arabic);
+    auto dashboard =
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
+    app().show(dashboard);
+    platform::NotificationCenter::defaultCenter().post("dashboardTileSelected",
+                                                       Value(int64_t{100}));
+    app().settle();
+    std::vector<Card> cards;
+    auto overview = std::dynamic_pointer_cast<Overview>(dashboard->overView->overviewView);
+    EXPECT_TRUE(overview);
+    if (!overview)
+      return cards;
+    overview->collectionViewOverviewData->setFrame(platform::ui::Rect(0, 0, 375, 1200));
+    app().settle();
+    for (int row = 0; row < static_cast<int>(overview->overviewData.size()); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::OverviewCardCell>(card(*overview, row));
+      EXPECT_TRUE(cell) << "card " << row << " is on screen";
+      if (!cell)
+        continue;
+      Card shown{cell->tag(), cell->backView->bounds().width(), {}};
+      for (const auto& piece : cell->backView->subviews())
+        if (!piece->isHidden())
+          shown.pieces.push_back({typeid(*piece).name(), piece->frame()});
+      cards.push_back(std::move(shown));
+    }
+    if (arabic) {
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      overview->collectionViewOverviewData->setFrame(overview->bounds());
+      app().settle();
+      EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview-ar.png"));
+      // The blood-pressure card's values read from the right: icon, systolic, diastolic.
+      auto bp = std::dynamic_pointer_cast<vantaline::OverviewBpCollectionCell>(card(*overview, 0));
+      EXPECT_TRUE(bp);
+      if (bp) {
+        EXPECT_GT(bp->imageHeart->frame().minX(), bp->systolicLabel->frame().maxX() - 1);
+        EXPECT_GT(bp->systolicLabel->frame().minX(), bp->diastolicLabel->frame().maxX() - 1);
+        EXPECT_GT(bp->bpTitleLabel->frame().midX(), bp->backView->bounds().width() / 2)
+            << "the title starts at the right";
+      }
+    }
+    return cards;
+  };
+  const auto english = shownCards(false);
+  const auto arabic = shownCards(true);
+  ASSERT_EQ(english.size(), 5u);
+  ASSERT_EQ(arabic.size(), english.size());
+  for (size_t c = 0; c < english.size(); ++c) {
+    SCOPED_TRACE("card " + std::to_string(english[c].id));
+    ASSERT_EQ(arabic[c].id, english[c].id);
+    ASSERT_EQ(arabic[c].pieces.size(), english[c].pieces.size());
+    for (size_t p = 0; p < english[c].pieces.size(); ++p) {
+      const auto& en = english[c].pieces[p];
+      const auto& ar = arabic[c].pieces[p];
+      ASSERT_EQ(ar.kind, en.kind);
+      EXPECT_NEAR(ar.frame.minX(), arabic[c].width - en.frame.maxX(), 1)
+          << "piece " << p << " (" << en.kind << ") stands where the mirror puts it";
+      EXPECT_DOUBLE_EQ(ar.frame.minY(), en.frame.minY());
+    }
+  }
+}
+
+// A switched-off weight card of a body-composition user stands grey where its value was: no
+// stroke of the weight is drawn there, over the grey bar or around it. Switched on again, the
+// card shows the weight once more. The switched-off card is drawn to
+// build/app/gallery/DailyOverview-WeightOff.png.
+TEST_F(DailyOverviewTest, ASwitchedOffWeightCardHidesItsValueUnderTheGreyBar) {
+  greyedRegion();
+  offerFiveVitals();
+  saveSwitches({{"weight", false}});
+  vantaline::Weight weight;
+  const int64_t now = vantaline::milliseconds(platform::Clock::now());
+  weight.setStartDate(now - 7200000);
+  weight.setTimeZone("0");
+  weight.setMeasurementLocalDate(now - 7200000);
+  weight.setMeasurement(72.35);
+  weight.setBmi(23.4);
+  store(weight);
+  auto overview = showOverview({0, 0, 375, 1200});
+  ASSERT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
+  // The dark strokes drawn on the screen in the card's value area: the value label's width, as
+  // high as the value's text runs when centred on the label.
+  auto darkPixelsOverTheValue = [&] {
+    auto cell =
+        std::dynamic_pointer_cast<vantaline::OverviewWeightWithoutMuscleBodyCompositionCell>(
+            card(*overview, 3));
+    EXPECT_TRUE(cell);
+    if (!cell)
+      return -1;
+    const auto& value = *cell->weightValue;
+    const auto box = value.convertRectTo(value.bounds(), nullptr);
+    const double half = overview->weightData.size().height / 2 + 2;
+    auto screen = platform::ui::snapshotImage();
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return -1;
+    const double scale = screen->scale();
+    int dark = 0;
+    for (int y = int((box.midY() - half) * scale); y < int((box.midY() + half) * scale); ++y)
+      for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x) {
+        const auto p = screen->pixel(x, y).value_or(platform::graphics::Pixel{255, 255, 255, 255});
+        if (p.red + p.green + p.blue < 3 * 128)
+          ++dark;
+      }
+    return dark;
+  };
+  EXPECT_EQ(darkPixelsOverTheValue(), 0) << "the weight shows through the switched-off card";
+  {
+    auto cell = card(*overview, 3);
+    overview->collectionViewOverviewData->setFrame({0, 0, 375, 580});
+    overview->collectionViewOverviewData->setContentOffset({0, cell->frame().minY() - 20});
+    app().settle();
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview-WeightOff.png"));
+    overview->collectionViewOverviewData->setContentOffset({0, 0});
+    overview->collectionViewOverviewData->setFrame({0, 0, 375, 1200});
+    app().settle();
+  }
+  saveSwitches({{"weight", true}});
+  overview->reloadView(false);
+  app().settle();
+  EXPECT_GT(darkPixelsOverTheValue(), 20) << "the switched-on card shows its weight";
+}
+
+// On the smallest phone and on a standard one, each card with every value it can show keeps its
+// frame inside the card and every drawn text inside its frame: nothing runs past the right edge.
+// The small phone's weight and muscle-and-fat cards are drawn to
+// build/app/gallery/DailyOverview-SmallPhone.png and, in Arabic, DailyOverview-SmallPhone-ar.png.
+TEST_F(DailyOverviewTest, OnEveryPhoneEachCardKeepsItsTextsInsideItsFrame) {
+  offerFiveVitals();
+  vantaline::Weight weight;
+  const int64_t now = vantaline::milliseconds(platform::Clock::now());
+  weight.setStartDate(now - 7200000);
+  weight.setTimeZone("0");
+  weight.setMeasurementLocalDate(now - 7200000);
+  weight.setMeasurement(172.35);
+  weight.setBmi(43.46);
+  weight.setBodyFatPercentage(38.55);
+  weight.setSkeletalMusclePercentage(28.25);
+  weight.setVisceralFatLevel(14.5);
+  weight.setRestingMetabolism(2345);
+  store(weight);
+  vantaline::Activity today;
+  today.setStartDate(now - 3600000);
+  today.setSteps(
+      vantaline::testing::activityMeasure<vantaline::ActivitySteps>(today.startDate(), 123456));
+  today.setCalories(
+      vantaline::testing::activityMeasure<vantaline::ActivityCalories>(today.startDate(), 2640.5));
+  store(today);
+  for (const auto& [device, arabic] : std::vector<std::pair<std::string, bool>>{
+           {"phone-small", false}, {"phone", false}, {"phone-small", true}}) {
+    SCOPED_TRACE(device + (arabic ? " in Arabic" : ""));
+    speakArabic(arabic);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
+    const double width = platform::ui::Screen::main().bounds().width();
+    auto overview = showOverview({0, 0, width, 1200});
+    ASSERT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
+    for (int row = 0; row < 5; ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::OverviewCardCell>(card(*overview, row));
+      ASSERT_TRUE(cell) << "card " << row;
+      SCOPED_TRACE("card " + std::to_string(cell->tag()));
+      const auto back = cell->backView->frame();
+      EXPECT_LE(back.maxX(), cell->bounds().maxX()) << "the card's frame runs past the card";
+      std::vector<std::shared_ptr<platform::ui::View>> pieces(cell->backView->subviews());
+      for (const auto& piece : pieces) {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(piece);
+        if (!label || label->isHidden() || label->text().empty())
+          continue;
+        const auto drawn = label->convertRectTo(label->drawnTextRect(), cell->backView.get());
+        EXPECT_LE(drawn.maxX(), cell->backView->bounds().maxX() - 4)
+            << "\"" << label->text() << "\" runs past the card's right edge";
+        EXPECT_GE(drawn.minX(), 4) << "\"" << label->text() << "\" runs past the card's left edge";
+        EXPECT_FALSE(label->textIsCut()) << "\"" << label->text() << "\" is cut";
+      }
+    }
+    if (device == "phone-small") {
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      overview->collectionViewOverviewData->setFrame({0, 0, width, 560});
+      overview->collectionViewOverviewData->setContentOffset({0, 560});
+      app().settle();
+      const std::string name =
+          arabic ? "DailyOverview-SmallPhone-ar.png" : "DailyOverview-SmallPhone.png";
+      EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / name));
+    }
+  }
 }
 
 }  // namespace

@@ -36,10 +36,13 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/FixedTimeZone.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
@@ -162,6 +165,8 @@ class SnapshotViewTest : public VitalsAppTest {
     return tiles_;
   }
   void TearDown() override {
+    speakArabic(false);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
     platform::NotificationCenter::defaultCenter().removeObserver(tileObserver_);
     VitalsAppTest::TearDown();
   }
@@ -608,6 +613,70 @@ TEST_F(SnapshotViewTest, TheMedicationReloadFindsItsSectionWhenTheLoadCompletes)
   // Without a medication section nothing happens at all.
   snapshot->reloadViewMedication();
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(dashboard_->view()));
+}
+
+// The morning and evening lines of the blood-pressure and weight sections in each language the
+// app ships, on a phone and on the smallest one: the whole line is drawn, down to the diastolic
+// value and the body-mass index, however long the language's words for them, and so are the lines'
+// titles and the morning line's Edit. The German and Arabic snapshots are drawn to
+// build/app/gallery/DailySnapshot-de-DE.png and DailySnapshot-ar.png.
+TEST_F(SnapshotViewTest, EveryLanguageShowsTheWholeAverageAndWeightLines) {
+  pair(kPairedMonitor);
+  setNow(today(20));
+  storeBloodPressure(today(8), 186, 112);
+  storeBloodPressure(today(19), 178, 108);
+  storeWeight(today(7.5), 172.35, 43.46);
+  storeWeight(today(18), 171.85, 43.34);
+  // The first reading's onboarding would lie over the dashboard.
+  platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
+  for (const auto& [language, device] : std::vector<std::pair<std::string, std::string>>{
+           {"en-US", "phone"}, {"de-DE", "phone"}, {"ar", "phone"}, {"de-DE", "phone-small"}}) {
+    SCOPED_TRACE(language + " on " + device);
+    const bool arabic = language == "ar";
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
+    speakArabic(arabic);
+    if (!arabic)
+      vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    app().advance(0.35);
+    snapshot->tableViewSnapshot->setFrame(
+        platform::ui::Rect(0, 0, platform::ui::Screen::main().bounds().width(), 2000));
+    app().settle();
+    for (const auto& [key, values] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"bp", {"112", "108"}}, {"weight", {"43.46", "43.34"}}}) {
+      const int section = sectionOf(*snapshot, key);
+      ASSERT_GE(section, 0) << key;
+      auto title = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+          snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+      ASSERT_TRUE(title) << key;
+      for (int row = 0; row < 2; ++row) {
+        auto line = std::dynamic_pointer_cast<vantaline::BloodPressureDetailCell>(
+            title->cellTableView->cellForRow(platform::ui::IndexPath(0, row)));
+        ASSERT_TRUE(line) << key << " row " << row;
+        const auto& reading = *line->readingLabel;
+        EXPECT_NE(reading.text().find(values[static_cast<size_t>(row)]), std::string::npos)
+            << key << " row " << row << " reads " << reading.text();
+        EXPECT_FALSE(reading.textIsCut())
+            << key << " row " << row << " is cut off: " << reading.text();
+        EXPECT_FALSE(line->titleLabel->textIsCut()) << line->titleLabel->text();
+        // The morning blood-pressure line's Edit reads whole ("Bearbeiten" in German).
+        if (key == "bp" && row == 0) {
+          const auto& edit = line->morningEveningEditButton;
+          ASSERT_TRUE(edit && !edit->isHidden());
+          EXPECT_FALSE(edit->titleLabel()->textIsCut()) << edit->currentTitle();
+        }
+      }
+    }
+    if (language != "en-US" && device == "phone") {
+      snapshot->tableViewSnapshot->setFrame(snapshot->bounds());
+      app().settle();
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      EXPECT_TRUE(
+          platform::ui::snapshot(*app().window(), folder / ("DailySnapshot-" + language + ".png")));
+    }
+  }
 }
 
 }  // namespace

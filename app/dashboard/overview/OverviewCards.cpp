@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/graphics/Color.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -23,6 +24,8 @@ void OverviewCardCell::awakeFromNib() {
   setBackgroundColor(platform::graphics::Color::clear());
   backView->layer()->borderWidth = 2;
   backView->layer()->cornerRadius = 8;
+  // The nibs are drawn left to right: in Arabic a card reads from the right, icons first.
+  mirrorSubviewsForLayoutDirection(*backView);
 }
 
 void OverviewCardCell::setBorderColor(const char* hex) {

@@ -74,7 +74,15 @@ void fillSleep(OverviewSleepCollectionCell& cell, bool disabled, const Overview&
 void fillWeightWithoutMuscle(OverviewWeightWithoutMuscleBodyCompositionCell& cell,
                              bool disabled,
                              const Overview& overview) {
-  cell.weightValue->setAttributedText(overview.weightData);
+  // Switched off, the value takes the grey of its bar, every run of it, and stays inside the
+  // bar; switched on, it is drawn as the model wrote it.
+  platform::graphics::AttributedString weightText = overview.weightData;
+  if (disabled)
+    weightText.modifyAttributes(0, weightText.length(), [](platform::graphics::TextAttributes& a) {
+      a.foregroundColor = colorFromHexString(kDisabledFill, 1);
+    });
+  cell.weightValue->setAttributedText(weightText);
+  cell.weightValue->setClipsToBounds(disabled);
   cell.bmiValueLabel->setText(overview.bmiData);
   cell.restingMetabolismValueLabel->setText(overview.restingMetabolismData);
   cell.setBorderColor(disabled ? kDisabledBorder : "#7EAFAC");

@@ -32,6 +32,11 @@ BloodPressureDetailCell::BloodPressureDetailCell() {
 void BloodPressureDetailCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  // The button keeps its width beside the title: a longer word for Edit shrinks to fit it.
+  if (morningEveningEditButton) {
+    morningEveningEditButton->titleLabel()->adjustsFontSizeToFitWidth = true;
+    morningEveningEditButton->titleLabel()->minimumScaleFactor = 0.6;
+  }
 }
 
 void BloodPressureDetailCell::morningEveningEditButtonAction() {

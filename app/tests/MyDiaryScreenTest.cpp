@@ -60,6 +60,7 @@
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
 #include "vitals/bloodpressure/diary/TellUsAboutYourViewController.h"
+#include "vitals/weight/WeightDataManager.h"
 
 namespace apptest::mydiary {
 namespace {
@@ -1517,6 +1518,93 @@ TEST_F(BloodPressureOnboardingTest, TheButtonsActAfterTheScreenIsGone) {
   EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
                        "BP_CONGRATULATIONS_SET_UP_REMINDER @BP_CONGRATULATIONS_SCREEN"),
             1);
+}
+
+// A weight's diary is open on this phone while the other phone deletes or discards the weighing
+// and this phone's download takes the change: the note saved then leaves the other phone's change
+// standing, here and in the cloud.
+TEST_F(MyDiaryScreenTest, AWeightChangedOnTheOtherPhoneWhileItsDiaryIsOpenKeepsThatChange) {
+  struct Case {
+    const char* name;
+    const char* field;
+    bool noted;  // whether the reading still takes the note
+  };
+  const Case cases[] = {{"deleted on the other phone", "deleteFlag", false},
+                        {"discarded on the other phone", "isDiscarded", true}};
+  auto delegate = launchSignedIn();
+  int64_t start = kReadingStart;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start += 3600000;
+    vantaline::Weight weighing;
+    weighing.setStartDate(start);
+    weighing.setWeightInLbs(157.6);
+    weighing.setMeasurement(71.5);
+    weighing.setMeasurementLocalDate(start + 3600000);
+    weighing.setTimeZone("3600");
+    storeRecord(weighing);
+    auto weights = [] {
+      vantaline::SynchronizationManager::shared().syncVitalData(
+          {vantaline::VitalDataCategory::weight}, vantaline::HTTPMethod::post);
+    };
+    weights();
+    settleRunLoop(app(), 10);
+    auto cloud = [&]() -> std::optional<platform::Dictionary> {
+      for (const auto& record : standIn_->records(kEmail, "/v2/sync/weight"))
+        if (record.get("measurementDate") == platform::Value(start))
+          return record;
+      return std::nullopt;
+    };
+    ASSERT_TRUE(cloud()) << "the weighing went up";
+
+    // The diary of the weighing as the weight tile hands it over.
+    std::optional<vantaline::Weight> handed;
+    for (const auto& reading : vantaline::WeightDataManager::shared().dashboardWeightReadings())
+      if (reading.startDate() == start)
+        handed = reading;
+    ASSERT_TRUE(handed);
+    auto diary = presentDiary([&](MyDiaryViewController& d) {
+      d.weight = *handed;
+      d.currentTileIndex = MyDiaryViewController::weightTile;
+    });
+    ASSERT_TRUE(diary);
+
+    // Meanwhile the other phone's change reaches the cloud and comes down here.
+    std::vector<platform::Dictionary> records = standIn_->records(kEmail, "/v2/sync/weight");
+    for (auto& record : records)
+      if (record.get("measurementDate") == platform::Value(start))
+        record.set(c.field, platform::Value("1"));
+    standIn_->storeRecords(kEmail, "/v2/sync/weight", records);
+    vantaline::SynchronizationManager::shared().syncVitalData(
+        {vantaline::VitalDataCategory::weight}, vantaline::HTTPMethod::get);
+    settleRunLoop(app(), 10);
+    auto kept = [&] {
+      auto database = refreshedDatabase();
+      auto found =
+          database ? database->object<vantaline::Weight>(platform::Value(start)) : std::nullopt;
+      return found ? std::optional<vantaline::Weight>(vantaline::Weight(found->detachedCopy()))
+                   : std::nullopt;
+    };
+    ASSERT_TRUE(kept());
+    ASSERT_TRUE(c.noted ? kept()->isDiscarded() : kept()->isDeleted()) << "the change came down";
+
+    typeAtEnd(*diary, "after breakfast");
+    ASSERT_TRUE(app().tap(diary->saveButton));
+    settleRunLoop(app(), 10);
+    auto saved = kept();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->isDeleted(), !c.noted);
+    EXPECT_EQ(saved->isDiscarded(), c.noted);
+    EXPECT_EQ(saved->notes(), c.noted ? "after breakfast" : "");
+    auto above = cloud();
+    ASSERT_TRUE(above);
+    EXPECT_EQ(above->get(c.field), platform::Value("1")) << "the cloud keeps the change";
+    EXPECT_EQ(above->get("notes"), platform::Value(c.noted ? "after breakfast" : ""));
+    if (root_->presentedViewController()) {
+      root_->dismiss(false);
+      app().settle();
+    }
+  }
 }
 
 }  // namespace

@@ -404,9 +404,14 @@ void MyDiaryViewController::saveAction() {
     if (!weight)
       return;
     Weight updated(weight->detachedCopy());
-    auto written = (*database)->write([&] { updated.updateNotes(text, **database); });
+    bool noted = false;
+    auto written = (*database)->write([&] { noted = updated.updateNotes(text, **database); });
     if (!written) {
       mydiary::logFailure("The weight note was not stored: " + written.error().description());
+      return;
+    }
+    if (!noted) {
+      mydiary::logFailure("The weight note was not stored: the reading was deleted meanwhile");
       return;
     }
     weight = Weight(updated.detachedCopy());

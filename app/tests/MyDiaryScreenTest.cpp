@@ -1607,5 +1607,45 @@ TEST_F(MyDiaryScreenTest, AWeightChangedOnTheOtherPhoneWhileItsDiaryIsOpenKeepsT
   }
 }
 
+// The three tabs of a blood-pressure diary name themselves whole in every app language, the longest
+// title ("Was ich konsumiert habe") included: no title is cut or ends in an ellipsis, and each
+// stays inside its tab.
+TEST_F(MyDiaryScreenTest, EveryTabTitleShowsWholeInEveryLanguage) {
+  for (const std::string language : {"en-US", "de-DE", "ar"}) {
+    SCOPED_TRACE(language);
+    auto delegate = launchSignedIn();
+    symptomsOffRegion();
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto reading = bloodPressure(kReadingStart, "");
+    storeRecord(reading);
+    auto diary = presentDiary([&](MyDiaryViewController& d) {
+      d.bloodPressure = reading;
+      d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+    });
+    ASSERT_TRUE(diary);
+    diary->view()->layoutIfNeeded();
+    for (const auto& [tab, key] : {std::pair{diary->notesButton, "def_notes"},
+                                   std::pair{diary->mySymtomsButton, "def_my_symptoms"},
+                                   std::pair{diary->whatIConsumedButton, "def_what_i_consumed"}}) {
+      ASSERT_TRUE(tab);
+      SCOPED_TRACE(key);
+      ASSERT_FALSE(tab->isHidden());
+      tab->layoutIfNeeded();
+      auto title = tab->titleLabel();
+      EXPECT_EQ(title->text(), vantaline::localized(key));
+      EXPECT_FALSE(title->textIsCut()) << title->text();
+      const auto drawn = title->convertRectTo(title->drawnTextRect(), tab.get());
+      EXPECT_FALSE(drawn.isEmpty());
+      EXPECT_GE(drawn.minX(), 0);
+      EXPECT_GE(drawn.minY(), 0);
+      EXPECT_LE(drawn.maxX(), tab->bounds().width());
+      EXPECT_LE(drawn.maxY(), tab->bounds().height());
+    }
+    ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tabs-" + language)));
+    root_->dismiss(false);
+    app().settle();
+  }
+}
+
 }  // namespace
 }  // namespace apptest::mydiary

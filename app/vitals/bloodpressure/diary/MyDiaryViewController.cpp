@@ -111,6 +111,12 @@ void MyDiaryViewController::viewDidLoad() {
     mySymtomsButton->setTitle(localized("def_my_symptoms"));
   if (whatIConsumedButton)
     whatIConsumedButton->setTitle(localized("def_what_i_consumed"));
+  // A third of the row is narrow for the longer languages' titles: they break onto a second line.
+  for (const auto& tab : {notesButton, mySymtomsButton, whatIConsumedButton})
+    if (tab) {
+      tab->titleLabel()->setNumberOfLines(2);
+      tab->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
+    }
   const bool showSymptoms = symptomsShown();
   for (auto view : {std::static_pointer_cast<platform::ui::View>(mySymtomsButton),
                     std::static_pointer_cast<platform::ui::View>(symptomsView)})

@@ -1647,5 +1647,45 @@ TEST_F(MyDiaryScreenTest, EveryTabTitleShowsWholeInEveryLanguage) {
   }
 }
 
+// The diary's Save is the app's green main button (white title on "#009E6A"), faded while there
+// is nothing to save, full once there is.
+TEST_F(MyDiaryScreenTest, SaveIsTheGreenMainButton) {
+  auto delegate = launchSignedIn();
+  auto reading = bloodPressure(kReadingStart, "");
+  storeRecord(reading);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = reading;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DayGreenNightBlueButton>(diary->saveButton));
+  const auto green = vantaline::colorFromHexString("#009E6A", 1);
+  // The colour drawn at the middle of the button's left side, against the screen's background.
+  auto drawn = [&] {
+    app().settle();
+    auto picture = platform::ui::snapshotImage(1);
+    EXPECT_TRUE(picture);
+    const auto frame = diary->saveButton->convertRectTo(diary->saveButton->bounds(), nullptr);
+    return picture ? picture->pixel(int(frame.minX() + 24), int(frame.midY())) : std::nullopt;
+  };
+  auto near = [](const platform::graphics::Pixel& p, double r, double g, double b) {
+    return std::abs(p.red - r) < 12 && std::abs(p.green - g) < 12 && std::abs(p.blue - b) < 12;
+  };
+  const auto background = vantaline::colorFromHexString("#F4F7FA", 1);
+  auto mix = [](double a, double b) { return (a * 0.5 + b * 0.5) * 255; };
+  auto faded = drawn();
+  ASSERT_TRUE(faded);
+  EXPECT_TRUE(near(*faded, mix(green.red, background.red), mix(green.green, background.green),
+                   mix(green.blue, background.blue)))
+      << int(faded->red) << "," << int(faded->green) << "," << int(faded->blue);
+  typeAtEnd(*diary, "after the walk");
+  auto full = drawn();
+  ASSERT_TRUE(full);
+  EXPECT_TRUE(near(*full, green.red * 255, green.green * 255, green.blue * 255))
+      << int(full->red) << "," << int(full->green) << "," << int(full->blue);
+  EXPECT_EQ(diary->saveButton->titleColorForState(platform::ui::ControlState::normal),
+            platform::graphics::Color::white(1));
+}
+
 }  // namespace
 }  // namespace apptest::mydiary

@@ -18,6 +18,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/WQFonts.h"
 #include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"

@@ -287,11 +287,18 @@ void Weight::setDiscarded(bool discarded) {
   setIsHealthAppSynced(false);
 }
 
-void Weight::updateNotes(const std::string& notes, platform::db::Database& database) {
+bool Weight::updateNotes(const std::string& notes, platform::db::Database& database) {
+  if (!isManaged())
+    if (auto stored = reading(startDate(), database)) {
+      if (stored->isDeleted() && !isDeleted())
+        return false;
+      *this = Weight(stored->detachedCopy());
+    }
   setSyncTimestamp(0);
   setUpdatedTimestamp(currentTimeMilliseconds());
   setNotes(notes);
   database.add(*this, platform::db::UpdatePolicy::all);
+  return true;
 }
 
 std::optional<Weight> Weight::reading(int64_t startDate, platform::db::Database& database) {

@@ -152,7 +152,11 @@ class Weight : public platform::db::Object, public DeviceReadingFields<Weight> {
   // Holds the reading back (true) or keeps it (false) and marks it for upload; the reading keeps
   // its own time zone and local time.
   void setDiscarded(bool discarded);
-  void updateNotes(const std::string& notes, platform::db::Database& database);
+  // Inside a write: puts the note on the reading as it is stored now, so that what was written or
+  // came down since the caller read it (another phone's change) stays, and marks it for upload.
+  // False, with nothing written, when the reading was deleted meanwhile: writing the caller's
+  // copy would bring it back.
+  bool updateNotes(const std::string& notes, platform::db::Database& database);
   // Sets the health-store mark and stores the reading; its change time and sync state stay.
   void setHealthAppSynced(bool synced, platform::db::Database& database);
   // The same in its own write transaction on the default database; whether it committed.

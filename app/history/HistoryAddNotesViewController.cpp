@@ -74,8 +74,9 @@ std::optional<Weight> HistoryAddNotesViewModel::updateWeightNotes(
     const std::string& text,
     platform::db::Database& database) const {
   Weight updated = reading;
-  auto written = database.write([&] { updated.updateNotes(text, database); }, false);
-  if (!written)
+  bool noted = false;
+  auto written = database.write([&] { noted = updated.updateNotes(text, database); }, false);
+  if (!written || !noted)
     return std::nullopt;
   return updated;
 }

@@ -60,6 +60,7 @@
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
 #include "vitals/bloodpressure/diary/TellUsAboutYourViewController.h"
+#include "vitals/weight/WeightDataManager.h"
 
 namespace apptest::mydiary {
 namespace {
@@ -1517,6 +1518,173 @@ TEST_F(BloodPressureOnboardingTest, TheButtonsActAfterTheScreenIsGone) {
   EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
                        "BP_CONGRATULATIONS_SET_UP_REMINDER @BP_CONGRATULATIONS_SCREEN"),
             1);
+}
+
+// A weight's diary is open on this phone while the other phone deletes or discards the weighing
+// and this phone's download takes the change: the note saved then leaves the other phone's change
+// standing, here and in the cloud.
+TEST_F(MyDiaryScreenTest, AWeightChangedOnTheOtherPhoneWhileItsDiaryIsOpenKeepsThatChange) {
+  struct Case {
+    const char* name;
+    const char* field;
+    bool noted;  // whether the reading still takes the note
+  };
+  const Case cases[] = {{"deleted on the other phone", "deleteFlag", false},
+                        {"discarded on the other phone", "isDiscarded", true}};
+  auto delegate = launchSignedIn();
+  int64_t start = kReadingStart;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start += 3600000;
+    vantaline::Weight weighing;
+    weighing.setStartDate(start);
+    weighing.setWeightInLbs(157.6);
+    weighing.setMeasurement(71.5);
+    weighing.setMeasurementLocalDate(start + 3600000);
+    weighing.setTimeZone("3600");
+    storeRecord(weighing);
+    auto weights = [] {
+      vantaline::SynchronizationManager::shared().syncVitalData(
+          {vantaline::VitalDataCategory::weight}, vantaline::HTTPMethod::post);
+    };
+    weights();
+    settleRunLoop(app(), 10);
+    auto cloud = [&]() -> std::optional<platform::Dictionary> {
+      for (const auto& record : standIn_->records(kEmail, "/v2/sync/weight"))
+        if (record.get("measurementDate") == platform::Value(start))
+          return record;
+      return std::nullopt;
+    };
+    ASSERT_TRUE(cloud()) << "the weighing went up";
+
+    // The diary of the weighing as the weight tile hands it over.
+    std::optional<vantaline::Weight> handed;
+    for (const auto& reading : vantaline::WeightDataManager::shared().dashboardWeightReadings())
+      if (reading.startDate() == start)
+        handed = reading;
+    ASSERT_TRUE(handed);
+    auto diary = presentDiary([&](MyDiaryViewController& d) {
+      d.weight = *handed;
+      d.currentTileIndex = MyDiaryViewController::weightTile;
+    });
+    ASSERT_TRUE(diary);
+
+    // Meanwhile the other phone's change reaches the cloud and comes down here.
+    std::vector<platform::Dictionary> records = standIn_->records(kEmail, "/v2/sync/weight");
+    for (auto& record : records)
+      if (record.get("measurementDate") == platform::Value(start))
+        record.set(c.field, platform::Value("1"));
+    standIn_->storeRecords(kEmail, "/v2/sync/weight", records);
+    vantaline::SynchronizationManager::shared().syncVitalData(
+        {vantaline::VitalDataCategory::weight}, vantaline::HTTPMethod::get);
+    settleRunLoop(app(), 10);
+    auto kept = [&] {
+      auto database = refreshedDatabase();
+      auto found =
+          database ? database->object<vantaline::Weight>(platform::Value(start)) : std::nullopt;
+      return found ? std::optional<vantaline::Weight>(vantaline::Weight(found->detachedCopy()))
+                   : std::nullopt;
+    };
+    ASSERT_TRUE(kept());
+    ASSERT_TRUE(c.noted ? kept()->isDiscarded() : kept()->isDeleted()) << "the change came down";
+
+    typeAtEnd(*diary, "after breakfast");
+    ASSERT_TRUE(app().tap(diary->saveButton));
+    settleRunLoop(app(), 10);
+    auto saved = kept();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->isDeleted(), !c.noted);
+    EXPECT_EQ(saved->isDiscarded(), c.noted);
+    EXPECT_EQ(saved->notes(), c.noted ? "after breakfast" : "");
+    auto above = cloud();
+    ASSERT_TRUE(above);
+    EXPECT_EQ(above->get(c.field), platform::Value("1")) << "the cloud keeps the change";
+    EXPECT_EQ(above->get("notes"), platform::Value(c.noted ? "after breakfast" : ""));
+    if (root_->presentedViewController()) {
+      root_->dismiss(false);
+      app().settle();
+    }
+  }
+}
+
+// The three tabs of a blood-pressure diary name themselves whole in every app language, the longest
+// title ("Was ich konsumiert habe") included: no title is cut or ends in an ellipsis, and each
+// stays inside its tab.
+TEST_F(MyDiaryScreenTest, EveryTabTitleShowsWholeInEveryLanguage) {
+  for (const std::string language : {"en-US", "de-DE", "ar"}) {
+    SCOPED_TRACE(language);
+    auto delegate = launchSignedIn();
+    symptomsOffRegion();
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto reading = bloodPressure(kReadingStart, "");
+    storeRecord(reading);
+    auto diary = presentDiary([&](MyDiaryViewController& d) {
+      d.bloodPressure = reading;
+      d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+    });
+    ASSERT_TRUE(diary);
+    diary->view()->layoutIfNeeded();
+    for (const auto& [tab, key] : {std::pair{diary->notesButton, "def_notes"},
+                                   std::pair{diary->mySymtomsButton, "def_my_symptoms"},
+                                   std::pair{diary->whatIConsumedButton, "def_what_i_consumed"}}) {
+      ASSERT_TRUE(tab);
+      SCOPED_TRACE(key);
+      ASSERT_FALSE(tab->isHidden());
+      tab->layoutIfNeeded();
+      auto title = tab->titleLabel();
+      EXPECT_EQ(title->text(), vantaline::localized(key));
+      EXPECT_FALSE(title->textIsCut()) << title->text();
+      const auto drawn = title->convertRectTo(title->drawnTextRect(), tab.get());
+      EXPECT_FALSE(drawn.isEmpty());
+      EXPECT_GE(drawn.minX(), 0);
+      EXPECT_GE(drawn.minY(), 0);
+      EXPECT_LE(drawn.maxX(), tab->bounds().width());
+      EXPECT_LE(drawn.maxY(), tab->bounds().height());
+    }
+    ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tabs-" + language)));
+    root_->dismiss(false);
+    app().settle();
+  }
+}
+
+// The diary's Save is the app's green main button (white title on "#009E6A"), faded while there
+// is nothing to save, full once there is.
+TEST_F(MyDiaryScreenTest, SaveIsTheGreenMainButton) {
+  auto delegate = launchSignedIn();
+  auto reading = bloodPressure(kReadingStart, "");
+  storeRecord(reading);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = reading;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DayGreenNightBlueButton>(diary->saveButton));
+  const auto green = vantaline::colorFromHexString("#009E6A", 1);
+  // The colour drawn at the middle of the button's left side, against the screen's background.
+  auto drawn = [&] {
+    app().settle();
+    auto picture = platform::ui::snapshotImage(1);
+    EXPECT_TRUE(picture);
+    const auto frame = diary->saveButton->convertRectTo(diary->saveButton->bounds(), nullptr);
+    return picture ? picture->pixel(int(frame.minX() + 24), int(frame.midY())) : std::nullopt;
+  };
+  auto near = [](const platform::graphics::Pixel& p, double r, double g, double b) {
+    return std::abs(p.red - r) < 12 && std::abs(p.green - g) < 12 && std::abs(p.blue - b) < 12;
+  };
+  const auto background = vantaline::colorFromHexString("#F4F7FA", 1);
+  auto mix = [](double a, double b) { return (a * 0.5 + b * 0.5) * 255; };
+  auto faded = drawn();
+  ASSERT_TRUE(faded);
+  EXPECT_TRUE(near(*faded, mix(green.red, background.red), mix(green.green, background.green),
+                   mix(green.blue, background.blue)))
+      << int(faded->red) << "," << int(faded->green) << "," << int(faded->blue);
+  typeAtEnd(*diary, "after the walk");
+  auto full = drawn();
+  ASSERT_TRUE(full);
+  EXPECT_TRUE(near(*full, green.red * 255, green.green * 255, green.blue * 255))
+      << int(full->red) << "," << int(full->green) << "," << int(full->blue);
+  EXPECT_EQ(diary->saveButton->titleColorForState(platform::ui::ControlState::normal),
+            platform::graphics::Color::white(1));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "screen/BaseNavigationController.h"
 #include "sync/SynchronizationManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
+#include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"

@@ -18,6 +18,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/WQFonts.h"
 #include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
@@ -111,6 +112,12 @@ void MyDiaryViewController::viewDidLoad() {
     mySymtomsButton->setTitle(localized("def_my_symptoms"));
   if (whatIConsumedButton)
     whatIConsumedButton->setTitle(localized("def_what_i_consumed"));
+  // A third of the row is narrow for the longer languages' titles: they break onto a second line.
+  for (const auto& tab : {notesButton, mySymtomsButton, whatIConsumedButton})
+    if (tab) {
+      tab->titleLabel()->setNumberOfLines(2);
+      tab->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
+    }
   const bool showSymptoms = symptomsShown();
   for (auto view : {std::static_pointer_cast<platform::ui::View>(mySymtomsButton),
                     std::static_pointer_cast<platform::ui::View>(symptomsView)})
@@ -404,9 +411,14 @@ void MyDiaryViewController::saveAction() {
     if (!weight)
       return;
     Weight updated(weight->detachedCopy());
-    auto written = (*database)->write([&] { updated.updateNotes(text, **database); });
+    bool noted = false;
+    auto written = (*database)->write([&] { noted = updated.updateNotes(text, **database); });
     if (!written) {
       mydiary::logFailure("The weight note was not stored: " + written.error().description());
+      return;
+    }
+    if (!noted) {
+      mydiary::logFailure("The weight note was not stored: the reading was deleted meanwhile");
       return;
     }
     weight = Weight(updated.detachedCopy());

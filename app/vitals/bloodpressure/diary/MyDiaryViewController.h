@@ -22,6 +22,8 @@
 
 namespace vantaline {
 
+class DayGreenNightBlueButton;
+
 class MyDiaryViewController : public BaseViewController, public MyDiaryNotesViewDelegate {
  public:
   static constexpr int64_t bloodPressureTile = 101;
@@ -55,7 +57,7 @@ class MyDiaryViewController : public BaseViewController, public MyDiaryNotesView
   std::shared_ptr<platform::ui::Button> notesButton;
   std::shared_ptr<platform::ui::Button> mySymtomsButton;
   std::shared_ptr<platform::ui::Button> whatIConsumedButton;
-  std::shared_ptr<platform::ui::Button> saveButton;
+  std::shared_ptr<DayGreenNightBlueButton> saveButton;
   std::shared_ptr<platform::ui::View> hideConsumedUnderlineView;
   std::shared_ptr<platform::ui::View> hideSymptomsUnderlineView;
   std::shared_ptr<platform::ui::View> hideNotesUnderlineView;

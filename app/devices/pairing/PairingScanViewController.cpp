@@ -214,6 +214,9 @@ void PairingScanViewController::viewWillAppear(bool animated) {
   cancelPairButton->setAlpha(1);
   descriptionLabel->setAlpha(1);
   tipLabel->setAlpha(1);
+  // A new scan: the connection animation of an earlier attempt goes until a device connects.
+  bluetoothAnimationImage->stopAnimating();
+  bluetoothAnimationImage->setHidden(true);
   connectivityManager().updateConnectivityMode(ConnectionMode::pair, true);
   if (selectedDeviceModel)
     isSameDeviceAvailable = pairingViewModel.isSameDeviceAvailable(*selectedDeviceModel);

@@ -3271,5 +3271,74 @@ TEST_F(PairingRoadTest, BackFromTheUserNumberSceneTheSearchLooksLikeASearch) {
   }
 }
 
+// The user-number scene holds the monitor's connection paused and shows no way back: a swipe
+// from the edge does not leave it for the search screen (which would search for the monitor it
+// still holds), and the choice then pairs as ever.
+TEST_F(PairingRoadTest, TheUserNumberSceneCannotBeSwipedAway) {
+  image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_TRUE(users->navigationItem().hidesBackButton);
+  const size_t starts = logLinesWith(*log_, "Pairing Started for - ");
+  (void)app().swipeBack();
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(top(), users) << "a swipe left the scene";
+  EXPECT_EQ(logLinesWith(*log_, "Pairing Started for - "), starts) << "no new search";
+  ASSERT_TRUE(app().tap(users->userSelectionView->buttons[1]));
+  app().settle();
+  ASSERT_TRUE(app().tap(users->nextButton));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(complete->isSuccessfulPairing);
+  ASSERT_TRUE(complete->connectedDevice);
+  EXPECT_EQ(complete->connectedDevice->userNumberInDevice(), 2);
+}
+
+// The search finds a monitor this phone has paired already: the model's repair message (tag 105),
+// its OK logs "device is already pair - " and leaves; the stored record keeps its user and
+// nothing is sent.
+TEST_F(PairingRoadTest, TheSearchFindingAPairedMonitorLeavesItsRecordAlone) {
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  const std::string name = ConnectedDevice::lowercasedLocalName(advertiser_.localName());
+  ConnectedDevice paired;
+  paired.update(Dictionary{{"deviceLocalName", Value(name)}, {"uuid", Value("PERIPHERAL-OLD")}});
+  paired.setIsActive(1);
+  paired.setApp("TDM");
+  paired.setUserNumberInDevice(2);
+  paired.setUserNumberList({2});
+  storeRecord(paired);
+  auto below = top();
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil([] { return shownTag() == 105; }, 120));
+  EXPECT_EQ(alertMessage(), monitorModel->repairMessage);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("SearchAlreadyPaired")));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_TRUE(log_->contains("device is already pair - " + monitorModel->displayName));
+  EXPECT_EQ(top(), below);
+  runUntil([] { return false; }, 60);
+  EXPECT_FALSE(shownAlert());
+  EXPECT_TRUE(sent("/user-device").empty());
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  auto stored = ConnectedDevice::activeDevice(name, true, *database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->userNumberInDevice(), 2);
+  EXPECT_EQ(stored->uuid(), "PERIPHERAL-OLD");
+}
+
 }  // namespace
 }  // namespace apptest

@@ -3340,5 +3340,31 @@ TEST_F(PairingRoadTest, TheSearchFindingAPairedMonitorLeavesItsRecordAlone) {
   EXPECT_EQ(stored->uuid(), "PERIPHERAL-OLD");
 }
 
+// No monitor nearby: when the scan screen's scan runs out, its device-not-found offer stands over
+// the screen dimmed with black at 70 %.
+TEST_F(PairingRoadTest, TheScansNotFoundOfferDimsTheScreenBlack) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  using Scan = vantaline::PairingScanViewController;
+  auto scan = push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                         [&](Scan& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(scan);
+  ASSERT_TRUE(runUntil([] { return shownTag() == 100; }, 120));
+  EXPECT_EQ(alertMessage(), vantaline::localized("pairing_device_not_found"));
+  runUntil([] { return false; }, 1);
+  auto picture = platform::ui::snapshotImage();
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ScanNotFound")));
+  // The screen's white at its left margin, halfway down, under the dim.
+  const double scale = picture->scale();
+  auto dimmed = picture->pixel(static_cast<int>(4 * scale), picture->pixelHeight() / 2);
+  ASSERT_TRUE(dimmed);
+  const int expected = static_cast<int>(std::lround(255 * 0.3));
+  EXPECT_NEAR(dimmed->red, expected, 3);
+  EXPECT_NEAR(dimmed->green, expected, 3);
+  EXPECT_NEAR(dimmed->blue, expected, 3);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -352,6 +352,17 @@ void PairingScanViewController::connectionStateChanged(ZKMConnectionState state)
   }
 }
 
+void PairingScanViewController::showDeviceNotFoundAlert() {
+  auto alert = CustomAlertView::create();
+  alert->configurePopup("#000000", 0.7);
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(localized("pairing_device_not_found"), localized("pairing_search_again"),
+                   localized("def_cancel"), CustomAlertButtons::positiveAndDestructive);
+  alert->setTag(CUSTOM_ALERT_DEVICE_NOT_FOUND);
+  alert->delegate = sharedOf(*this);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
 void PairingScanViewController::pairingFailureFallback() {
   if (connectionMode == PairMode::connect)
     showPairingComplete(false, std::nullopt);

@@ -3366,5 +3366,64 @@ TEST_F(PairingRoadTest, TheScansNotFoundOfferDimsTheScreenBlack) {
   EXPECT_NEAR(dimmed->blue, expected, 3);
 }
 
+// The older app had this monitor paired with both its users: the user-number scene says both may
+// be chosen and takes 1 and 2; the monitor is resumed with the first, and the cloud and the phone
+// get both numbers, the last as the number in the device, in place of the older app's record.
+TEST_F(PairingRoadTest, BothUsersOfAnOlderAppsMonitorAreChosenTogether) {
+  image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  const std::string name = ConnectedDevice::lowercasedLocalName(advertiser_.localName());
+  ConnectedDevice older;
+  older.update(Dictionary{{"deviceLocalName", Value(name)}, {"uuid", Value("PERIPHERAL-ZQ")}});
+  older.setIsActive(1);
+  older.setApp(ConnectedDevice::zqMarker);
+  older.setUserNumberInDevice(1);
+  older.setUserNumberList({1, 2});
+  older.setDevicePairedWithMultiUsers(true);
+  storeRecord(older);
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_FALSE(users->bothUserSelectableLabel->isHidden());
+  EXPECT_EQ(users->bothUserSelectableLabel->text(),
+            vantaline::localized("multi_user_both_selectable"));
+  auto& control = *users->userSelectionView;
+  ASSERT_EQ(control.buttons.size(), 2u);
+  ASSERT_TRUE(app().tap(control.buttons[0]));
+  ASSERT_TRUE(app().tap(control.buttons[1]));
+  app().settle();
+  EXPECT_EQ(users->userSelected, (std::vector<int32_t>{1, 2}));
+  EXPECT_TRUE(log_->contains("User selected [1, 2] for device " + monitorModel->name));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("UserSelectionBoth")));
+  ASSERT_TRUE(app().tap(users->nextButton));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(complete->isSuccessfulPairing);
+  EXPECT_TRUE(log_->contains("Start Resume Connection with User - 1"));
+  EXPECT_FALSE(log_->contains("Start Resume Connection with User - 2"));
+  auto saves = sent("/user-device");
+  ASSERT_EQ(saves.size(), 1u);
+  auto body = platform::Json::parse(saves[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("userNumberList"),
+            Value(platform::Array{Value(int64_t{1}), Value(int64_t{2})}));
+  EXPECT_EQ(body->asDictionary()->get("userNumberInDevice"), Value(int64_t{2}));
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  auto stored = ConnectedDevice::activeDevice(name, true, *database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->app(), "TDM");
+  EXPECT_EQ(stored->userNumbers(), (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(stored->userNumberInDevice(), 2);
+  EXPECT_TRUE(stored->devicePairedWithMultiUsers());
+}
+
 }  // namespace
 }  // namespace apptest

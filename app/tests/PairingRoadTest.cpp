@@ -2917,5 +2917,513 @@ TEST_F(PairingRoadTest, APairedWatchReplansTheReminders) {
     EXPECT_NE(request.identifier, "bpNotificationKey-7");
 }
 
+// Two monitors in pairing mode on the radio: the scan lists both, a finger on the second pairs
+// that one (its user 2 is free), the user-number scene resumes with 2, and the cloud and the
+// phone get the tapped monitor with user 2. The scan's time limit passing while the user reads
+// the complete scene changes nothing.
+TEST_F(PairingRoadTest, TheScanPairsTheTappedOneOfTwoMonitorsOverTheRadio) {
+  image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+  addMonitor();
+  sim::BloodPressureMonitorImage second = image_;
+  auto other = addLinkDevice(*radio_, "Monitor B", 0, kMonitorModel, "B2",
+                             sim::ProprietaryCommands::bloodPressureMonitorLayout(), kSerialPrefix,
+                             [second](const platform::Data& productIndex) mutable {
+                               second.productIndex = productIndex;
+                               return sim::buildBloodPressureMonitor(second);
+                             });
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  using Scan = vantaline::PairingScanViewController;
+  auto scan = push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                         [&](Scan& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(scan);
+  ASSERT_TRUE(runUntil([&] { return scan->viewModel.scannedDeviceList.size() == 2; }, 60));
+  EXPECT_EQ(scan->scanHeadingLabel->text(),
+            vantaline::localized("multiple_device_available_to_pair"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ScanTwoOnTheRadio")));
+  const std::string wanted = ConnectedDevice::lowercasedLocalName(other.advertiser.localName());
+  int row = -1;
+  for (size_t i = 0; i < scan->viewModel.scannedDeviceList.size(); ++i)
+    if (scan->viewModel.scannedDeviceList[i]->localName == wanted)
+      row = static_cast<int>(i);
+  ASSERT_GE(row, 0) << wanted;
+  const std::string peripheral = scan->viewModel.scannedDeviceList[row]->bdAdress;
+  scan->scannedDevicesCollectionView->layoutIfNeeded();
+  auto cell = scan->scannedDevicesCollectionView->cellForItem({0, row});
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell));
+  app().settle();
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_EQ(users->registeredUsersForDevice, std::vector<int32_t>{1});
+  ASSERT_EQ(users->userSelectionView->buttons.size(), 2u);
+  ASSERT_TRUE(app().tap(users->userSelectionView->buttons[1]));
+  app().settle();
+  ASSERT_TRUE(app().tap(users->nextButton));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(complete->isSuccessfulPairing);
+  ASSERT_TRUE(complete->connectedDevice);
+  EXPECT_EQ(complete->connectedDevice->deviceLocalName(), wanted);
+
+  auto saves = sent("/user-device");
+  ASSERT_EQ(saves.size(), 1u);
+  auto body = platform::Json::parse(saves[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("deviceLocalName"), Value(wanted));
+  EXPECT_EQ(body->asDictionary()->get("uuid"), Value(peripheral));
+  EXPECT_EQ(body->asDictionary()->get("userNumberInDevice"), Value(int64_t{2}));
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  auto stored = ConnectedDevice::activeDevice(wanted, true, *database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->userNumbers(), std::vector<int64_t>{2});
+  EXPECT_EQ(stored->userNumberInDevice(), 2);
+  EXPECT_EQ(stored->uuid(), peripheral);
+  EXPECT_FALSE(ConnectedDevice::activeDevice(
+      ConnectedDevice::lowercasedLocalName(advertiser_.localName()), true, *database))
+      << "the monitor not tapped is not stored";
+
+  runUntil([] { return false; }, 120);
+  EXPECT_FALSE(shownAlert()) << alertMessage().value_or("");
+  EXPECT_EQ(top(), complete);
+}
+
+// A monitor this phone has already paired and a new one on the radio: a finger on the paired one
+// is refused with "device_already_paired_message" and the list stays; a finger on the new one
+// then pairs it.
+TEST_F(PairingRoadTest, AfterTheAlreadyPairedRefusalTheScanPairsTheOtherMonitor) {
+  image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+  addMonitor();
+  sim::BloodPressureMonitorImage second = image_;
+  auto other = addLinkDevice(*radio_, "Monitor B", 0, kMonitorModel, "B2",
+                             sim::ProprietaryCommands::bloodPressureMonitorLayout(), kSerialPrefix,
+                             [second](const platform::Data& productIndex) mutable {
+                               second.productIndex = productIndex;
+                               return sim::buildBloodPressureMonitor(second);
+                             });
+  launchSignedIn();
+  const std::string pairedName = ConnectedDevice::lowercasedLocalName(advertiser_.localName());
+  ConnectedDevice paired;
+  paired.update(
+      Dictionary{{"deviceLocalName", Value(pairedName)}, {"uuid", Value("PHONE-A-PERIPHERAL")}});
+  paired.setIsActive(1);
+  paired.setApp("TDM");
+  paired.setUserNumberInDevice(1);
+  paired.setUserNumberList({1});
+  storeRecord(paired);
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  using Scan = vantaline::PairingScanViewController;
+  auto scan = push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                         [&](Scan& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(scan);
+  ASSERT_TRUE(runUntil([&] { return scan->viewModel.scannedDeviceList.size() == 2; }, 60));
+  auto rowOf = [&](const std::string& name) {
+    for (size_t i = 0; i < scan->viewModel.scannedDeviceList.size(); ++i)
+      if (scan->viewModel.scannedDeviceList[i]->localName == name)
+        return static_cast<int>(i);
+    return -1;
+  };
+  auto tapRow = [&](int row) {
+    scan->scannedDevicesCollectionView->layoutIfNeeded();
+    auto cell = scan->scannedDevicesCollectionView->cellForItem({0, row});
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().tap(cell));
+    app().settle();
+  };
+  const int pairedRow = rowOf(pairedName);
+  ASSERT_GE(pairedRow, 0);
+  tapRow(pairedRow);
+  ASSERT_TRUE(runUntil([] { return shownAlert() != nullptr; }, 10));
+  EXPECT_EQ(alertMessage(), vantaline::localized("device_already_paired_message"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ScanAlreadyPaired")));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_EQ(top(), scan);
+  EXPECT_FALSE(scan->deviceListView->isHidden()) << "the list stays";
+  EXPECT_TRUE(scan->cancelPairButton->isEnabled());
+
+  const std::string wanted = ConnectedDevice::lowercasedLocalName(other.advertiser.localName());
+  const int otherRow = rowOf(wanted);
+  ASSERT_GE(otherRow, 0);
+  tapRow(otherRow);
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_EQ(users->scanData ? users->scanData->localName : std::string(), wanted);
+}
+
+// The user cancels the search while the one-user monitor is connecting and confirms: the screen
+// is left, and the monitor's pairing does not go on behind it to the cloud or the phone.
+TEST_F(PairingRoadTest, ACancelWhileConnectingSavesNothing) {
+  useCatalogue([](platform::Array& catalogue) {
+    platform::Array changed;
+    for (const Value& entry : catalogue) {
+      Dictionary model = entry.asDictionary() ? *entry.asDictionary() : Dictionary();
+      if (model.get("identifier") == Value("VBP-200"))
+        model.set("noOfUsers", Value(int64_t{1}));
+      changed.push_back(Value(model));
+    }
+    catalogue = changed;
+  });
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  auto below = top();
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(pairing);
+  ASSERT_TRUE(runUntil([&] { return log_->contains("Connection State Connecting"); }, 300));
+  ASSERT_TRUE(pairing->cancelPairButton->isEnabled());
+  ASSERT_TRUE(app().tap(pairing->cancelPairButton));
+  app().settle();
+  ASSERT_EQ(shownTag(), 101);
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes")));
+  EXPECT_EQ(top(), below);
+  pairing.reset();
+  runUntil([] { return false; }, 120);
+  EXPECT_EQ(top(), below);
+  EXPECT_TRUE(sent("/user-device").empty());
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  EXPECT_FALSE(ConnectedDevice::activeDevice(
+      ConnectedDevice::lowercasedLocalName(advertiser_.localName()), true, *database));
+}
+
+// The four-user scale: four buttons of 50 points each, the device drawn with the user picture;
+// its last number is chosen, and the scale is resumed, sent and stored with user 4.
+TEST_F(PairingRoadTest, TheLastUserOfTheFourUserScaleIsPairedAndStored) {
+  const platform::Data scalePrefix{0x56, 0x53, 0x43, 0x34, 0x30, 0x30, 0x00,
+                                   0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
+  auto scale =
+      addLinkDevice(*radio_, "Scale", 1, 0x0110, "B2", sim::ProprietaryCommands::scaleLayout(),
+                    scalePrefix, [](const platform::Data& productIndex) {
+                      sim::Scale image;
+                      image.productIndex = productIndex;
+                      image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
+                      return sim::buildScale(image);
+                    });
+  launchSignedIn();
+  auto scaleModel = model("VSC-400");
+  ASSERT_TRUE(scaleModel);
+  ASSERT_EQ(scaleModel->noOfUsers, 4);
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = scaleModel; });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  auto& control = *users->userSelectionView;
+  ASSERT_EQ(control.buttons.size(), 4u);
+  EXPECT_EQ(users->widthConstraint, 200);
+  ASSERT_TRUE(app().tap(control.buttons[3]));
+  app().settle();
+  EXPECT_EQ(users->userSelected, std::vector<int32_t>{4});
+  EXPECT_TRUE(platform::ui::snapshot(gallery("UserSelectionScale")));
+  ASSERT_TRUE(app().tap(users->nextButton));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(complete->isSuccessfulPairing);
+  EXPECT_TRUE(log_->contains("Start Resume Connection with User - 4"));
+  auto saves = sent("/user-device");
+  ASSERT_EQ(saves.size(), 1u);
+  auto body = platform::Json::parse(saves[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("userNumberInDevice"), Value(int64_t{4}));
+  EXPECT_EQ(body->asDictionary()->get("userNumberList"), Value(platform::Array{Value(int64_t{4})}));
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  auto stored = ConnectedDevice::activeDevice(
+      ConnectedDevice::lowercasedLocalName(scale.advertiser.localName()), true, *database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->userNumbers(), std::vector<int64_t>{4});
+  EXPECT_EQ(stored->userNumberInDevice(), 4);
+}
+
+// The monitor goes out of reach while the user-number scene waits for the choice: the confirmed
+// choice ends on the failed complete scene, and nothing is sent or stored.
+TEST_F(PairingRoadTest, AMonitorLostDuringTheChoiceEndsAsAFailedPairing) {
+  image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  radio_->removeDevice(monitor_->identifier());
+  runUntil([] { return false; }, 30);
+  EXPECT_EQ(top(), users) << "the scene waits for the choice";
+  ASSERT_EQ(users->userSelectionView->buttons.size(), 2u);
+  ASSERT_TRUE(app().tap(users->userSelectionView->buttons[1]));
+  app().settle();
+  ASSERT_TRUE(app().tap(users->nextButton));
+  app().settle();
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return topAs<vantaline::PairingCompleteViewController>() != nullptr ||
+               shownAlert() != nullptr;
+      },
+      300))
+      << "the confirmed choice is answered";
+  auto failed = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(failed) << alertMessage().value_or("");
+  EXPECT_FALSE(failed->isSuccessfulPairing);
+  EXPECT_TRUE(sent("/user-device").empty());
+}
+
+// Back from the user-number scene (Bluetooth went off and the user cancelled), the search screen
+// and the scan screen search again with their search look: the cancel button and the steps, and
+// no connection animation, which belongs to a connected device.
+TEST_F(PairingRoadTest, BackFromTheUserNumberSceneTheSearchLooksLikeASearch) {
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  struct Shown {
+    std::shared_ptr<platform::ui::ViewController> screen;
+    std::shared_ptr<platform::ui::AnimatedImageView> animation;
+    std::shared_ptr<platform::ui::Button> cancel;
+    std::shared_ptr<platform::ui::Label> title;
+  };
+  struct Case {
+    std::string name;
+    std::function<Shown()> open;
+    std::string searchTitle;
+  };
+  std::vector<SimulatedLinkDevice> devices;
+  const std::vector<Case> cases = {
+      {"Search",
+       [&] {
+         auto pairing = push<vantaline::PairingViewController>(
+             "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
+               screen.selectedDeviceModel = monitorModel;
+             });
+         return Shown{pairing, pairing->bluetoothAnimationImage, pairing->cancelPairButton,
+                      pairing->titleLabel};
+       },
+       monitorModel->searchingMessage},
+      {"Scan",
+       [&] {
+         using Scan = vantaline::PairingScanViewController;
+         auto scan = push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                                [&](Scan& screen) { screen.selectedDeviceModel = monitorModel; });
+         // A monitor of its own: the first case's one may still be held by its session.
+         sim::BloodPressureMonitorImage second = image_;
+         devices.push_back(addLinkDevice(*radio_, "Monitor B", 0, kMonitorModel, "B2",
+                                         sim::ProprietaryCommands::bloodPressureMonitorLayout(),
+                                         kSerialPrefix,
+                                         [second](const platform::Data& productIndex) mutable {
+                                           second.productIndex = productIndex;
+                                           return sim::buildBloodPressureMonitor(second);
+                                         }));
+         const std::string wanted =
+             ConnectedDevice::lowercasedLocalName(devices.back().advertiser.localName());
+         int row = -1;
+         EXPECT_TRUE(runUntil(
+             [&] {
+               const auto& list = scan->viewModel.scannedDeviceList;
+               for (size_t i = 0; i < list.size(); ++i)
+                 if (list[i]->localName == wanted)
+                   row = static_cast<int>(i);
+               return row >= 0;
+             },
+             60));
+         scan->scannedDevicesCollectionView->layoutIfNeeded();
+         auto cell = scan->scannedDevicesCollectionView->cellForItem({0, std::max(row, 0)});
+         EXPECT_TRUE(cell && app().tap(cell));
+         app().settle();
+         return Shown{scan, scan->bluetoothAnimationImage, scan->cancelPairButton,
+                      scan->titleLabel};
+       },
+       vantaline::localized("legacy_search_device")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Shown shown = c.open();
+    ASSERT_TRUE(shown.screen);
+    ASSERT_TRUE(runUntil(
+        [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+    auto users = topAs<vantaline::PairingUserSelectionViewController>();
+    users->onPairingFailure(velmo::ErrorInfo::make(0x0000000200000002));
+    app().settle();
+    ASSERT_EQ(shownTag(), 100);
+    ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_cancel")));
+    ASSERT_EQ(top(), shown.screen);
+    EXPECT_TRUE(shown.animation->isHidden() || !shown.animation->isAnimating())
+        << "the connection animation stays after the connection is gone";
+    EXPECT_TRUE(shown.cancel->isEnabled());
+    EXPECT_EQ(shown.cancel->alpha(), 1);
+    EXPECT_EQ(shown.title->text(), c.searchTitle);
+    EXPECT_TRUE(platform::ui::snapshot(gallery(c.name + "AgainAfterUserNumber")));
+    platform::ui::MessagePresenter::shared().hideAll();
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+}
+
+// The user-number scene holds the monitor's connection paused and shows no way back: a swipe
+// from the edge does not leave it for the search screen (which would search for the monitor it
+// still holds), and the choice then pairs as ever.
+TEST_F(PairingRoadTest, TheUserNumberSceneCannotBeSwipedAway) {
+  image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_TRUE(users->navigationItem().hidesBackButton);
+  const size_t starts = logLinesWith(*log_, "Pairing Started for - ");
+  (void)app().swipeBack();
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(top(), users) << "a swipe left the scene";
+  EXPECT_EQ(logLinesWith(*log_, "Pairing Started for - "), starts) << "no new search";
+  ASSERT_TRUE(app().tap(users->userSelectionView->buttons[1]));
+  app().settle();
+  ASSERT_TRUE(app().tap(users->nextButton));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(complete->isSuccessfulPairing);
+  ASSERT_TRUE(complete->connectedDevice);
+  EXPECT_EQ(complete->connectedDevice->userNumberInDevice(), 2);
+}
+
+// The search finds a monitor this phone has paired already: the model's repair message (tag 105),
+// its OK logs "device is already pair - " and leaves; the stored record keeps its user and
+// nothing is sent.
+TEST_F(PairingRoadTest, TheSearchFindingAPairedMonitorLeavesItsRecordAlone) {
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  const std::string name = ConnectedDevice::lowercasedLocalName(advertiser_.localName());
+  ConnectedDevice paired;
+  paired.update(Dictionary{{"deviceLocalName", Value(name)}, {"uuid", Value("PERIPHERAL-OLD")}});
+  paired.setIsActive(1);
+  paired.setApp("TDM");
+  paired.setUserNumberInDevice(2);
+  paired.setUserNumberList({2});
+  storeRecord(paired);
+  auto below = top();
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil([] { return shownTag() == 105; }, 120));
+  EXPECT_EQ(alertMessage(), monitorModel->repairMessage);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("SearchAlreadyPaired")));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_TRUE(log_->contains("device is already pair - " + monitorModel->displayName));
+  EXPECT_EQ(top(), below);
+  runUntil([] { return false; }, 60);
+  EXPECT_FALSE(shownAlert());
+  EXPECT_TRUE(sent("/user-device").empty());
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  auto stored = ConnectedDevice::activeDevice(name, true, *database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->userNumberInDevice(), 2);
+  EXPECT_EQ(stored->uuid(), "PERIPHERAL-OLD");
+}
+
+// No monitor nearby: when the scan screen's scan runs out, its device-not-found offer stands over
+// the screen dimmed with black at 70 %.
+TEST_F(PairingRoadTest, TheScansNotFoundOfferDimsTheScreenBlack) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  using Scan = vantaline::PairingScanViewController;
+  auto scan = push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                         [&](Scan& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(scan);
+  ASSERT_TRUE(runUntil([] { return shownTag() == 100; }, 120));
+  EXPECT_EQ(alertMessage(), vantaline::localized("pairing_device_not_found"));
+  runUntil([] { return false; }, 1);
+  auto picture = platform::ui::snapshotImage();
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ScanNotFound")));
+  // The screen's white at its left margin, halfway down, under the dim.
+  const double scale = picture->scale();
+  auto dimmed = picture->pixel(static_cast<int>(4 * scale), picture->pixelHeight() / 2);
+  ASSERT_TRUE(dimmed);
+  const int expected = static_cast<int>(std::lround(255 * 0.3));
+  EXPECT_NEAR(dimmed->red, expected, 3);
+  EXPECT_NEAR(dimmed->green, expected, 3);
+  EXPECT_NEAR(dimmed->blue, expected, 3);
+}
+
+// The older app had this monitor paired with both its users: the user-number scene says both may
+// be chosen and takes 1 and 2; the monitor is resumed with the first, and the cloud and the phone
+// get both numbers, the last as the number in the device, in place of the older app's record.
+TEST_F(PairingRoadTest, BothUsersOfAnOlderAppsMonitorAreChosenTogether) {
+  image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  const std::string name = ConnectedDevice::lowercasedLocalName(advertiser_.localName());
+  ConnectedDevice older;
+  older.update(Dictionary{{"deviceLocalName", Value(name)}, {"uuid", Value("PERIPHERAL-ZQ")}});
+  older.setIsActive(1);
+  older.setApp(ConnectedDevice::zqMarker);
+  older.setUserNumberInDevice(1);
+  older.setUserNumberList({1, 2});
+  older.setDevicePairedWithMultiUsers(true);
+  storeRecord(older);
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_FALSE(users->bothUserSelectableLabel->isHidden());
+  EXPECT_EQ(users->bothUserSelectableLabel->text(),
+            vantaline::localized("multi_user_both_selectable"));
+  auto& control = *users->userSelectionView;
+  ASSERT_EQ(control.buttons.size(), 2u);
+  ASSERT_TRUE(app().tap(control.buttons[0]));
+  ASSERT_TRUE(app().tap(control.buttons[1]));
+  app().settle();
+  EXPECT_EQ(users->userSelected, (std::vector<int32_t>{1, 2}));
+  EXPECT_TRUE(log_->contains("User selected [1, 2] for device " + monitorModel->name));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("UserSelectionBoth")));
+  ASSERT_TRUE(app().tap(users->nextButton));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(complete->isSuccessfulPairing);
+  EXPECT_TRUE(log_->contains("Start Resume Connection with User - 1"));
+  EXPECT_FALSE(log_->contains("Start Resume Connection with User - 2"));
+  auto saves = sent("/user-device");
+  ASSERT_EQ(saves.size(), 1u);
+  auto body = platform::Json::parse(saves[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("userNumberList"),
+            Value(platform::Array{Value(int64_t{1}), Value(int64_t{2})}));
+  EXPECT_EQ(body->asDictionary()->get("userNumberInDevice"), Value(int64_t{2}));
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  auto stored = ConnectedDevice::activeDevice(name, true, *database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->app(), "TDM");
+  EXPECT_EQ(stored->userNumbers(), (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(stored->userNumberInDevice(), 2);
+  EXPECT_TRUE(stored->devicePairedWithMultiUsers());
+}
+
 }  // namespace
 }  // namespace apptest

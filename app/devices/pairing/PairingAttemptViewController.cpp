@@ -182,6 +182,10 @@ void PairingAttemptViewController::handleDeviceNotFound() {
     return;
   }
   ++pairErrorRetryCount;
+  showDeviceNotFoundAlert();
+}
+
+void PairingAttemptViewController::showDeviceNotFoundAlert() {
   showPairingAlert("pairing_device_not_found", "pairing_search_again", "def_cancel",
                    CUSTOM_ALERT_DEVICE_NOT_FOUND);
 }

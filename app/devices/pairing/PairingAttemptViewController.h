@@ -91,6 +91,8 @@ class PairingAttemptViewController : public BaseViewController,
   // A failure report the screen drops before the table (the scan screen's pending alert).
   virtual bool ignoresFailures() const { return false; }
   virtual void handleBluetoothOff();
+  // The first device-not-found: the offer to search again (tag 100).
+  virtual void showDeviceNotFoundAlert();
   // The second device-not-found.
   virtual void showFinalNotFoundTarget();
   // An error outside the table, or none.

@@ -214,6 +214,9 @@ void PairingScanViewController::viewWillAppear(bool animated) {
   cancelPairButton->setAlpha(1);
   descriptionLabel->setAlpha(1);
   tipLabel->setAlpha(1);
+  // A new scan: the connection animation of an earlier attempt goes until a device connects.
+  bluetoothAnimationImage->stopAnimating();
+  bluetoothAnimationImage->setHidden(true);
   connectivityManager().updateConnectivityMode(ConnectionMode::pair, true);
   if (selectedDeviceModel)
     isSameDeviceAvailable = pairingViewModel.isSameDeviceAvailable(*selectedDeviceModel);
@@ -347,6 +350,17 @@ void PairingScanViewController::connectionStateChanged(ZKMConnectionState state)
   } else if (state == ZKMConnectionState::connected) {
     showPairingLook();
   }
+}
+
+void PairingScanViewController::showDeviceNotFoundAlert() {
+  auto alert = CustomAlertView::create();
+  alert->configurePopup("#000000", 0.7);
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(localized("pairing_device_not_found"), localized("pairing_search_again"),
+                   localized("def_cancel"), CustomAlertButtons::positiveAndDestructive);
+  alert->setTag(CUSTOM_ALERT_DEVICE_NOT_FOUND);
+  alert->delegate = sharedOf(*this);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
 void PairingScanViewController::pairingFailureFallback() {

@@ -124,6 +124,8 @@ class PairingScanViewController : public PairingAttemptViewController,
   void devicesFound(const std::optional<std::vector<std::shared_ptr<ScanData>>>& list) override;
   void connectionStateChanged(ZKMConnectionState state) override;
   bool ignoresFailures() const override { return delayedUnsupportedAlertWorkItem != nullptr; }
+  // Over this screen the offer dims with black at 70 %.
+  void showDeviceNotFoundAlert() override;
   void pairingFailureFallback() override;
   bool positiveActionForTag(int tag) override;
   bool closeActionForTag(int tag) override;

@@ -147,6 +147,10 @@ void PairingViewController::viewWillAppear(bool animated) {
        std::vector<std::shared_ptr<platform::ui::View>>{cancelPairButton, descriptionLabel,
                                                         tipLabel})
     shown->setHidden(false);
+  // Every appearance searches anew: the connection animation of an earlier attempt goes until
+  // the next device connects.
+  bluetoothAnimationImage->stopAnimating();
+  bluetoothAnimationImage->setHidden(true);
   if (selectedDeviceModel) {
     titleLabel->setText(selectedDeviceModel->searchingMessage);
     descriptionLabel->setAttributedText(selectedDeviceModel->descriptionMessage);

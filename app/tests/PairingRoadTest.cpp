@@ -2995,6 +2995,24 @@ TEST_F(PairingRoadTest, TheConsentBoxLeadsItsTextOnTheLanguagesSide) {
     EXPECT_EQ(consent->consentTitleLebel->text().find('['), std::string::npos);
     EXPECT_EQ(consentLayoutFault(*consent, c.rightToLeft), std::nullopt);
     EXPECT_TRUE(platform::ui::snapshot(gallery(std::string("Consent-") + c.language)));
+    // A finger in the middle of the link, where the label draws it, opens the directions.
+    const std::string asked = vantaline::localized("i_read_the_before_use_directions");
+    const size_t open = asked.find('['), close = asked.find(']');
+    ASSERT_NE(close, std::string::npos);
+    auto& label = consent->consentTitleLebel;
+    std::optional<platform::ui::Point> onLink;
+    for (double x = 1; x < label->bounds().size.width && !onLink; x += 2)
+      for (double y = 1; y < label->bounds().size.height && !onLink; y += 2)
+        if (auto at = label->characterIndexAt({x, y}); at && *at >= open + 4 && *at < close - 4)
+          onLink = platform::ui::Point{x, y};
+    ASSERT_TRUE(onLink) << "the link is drawn in the label";
+    ASSERT_TRUE(app().tapAt(label, *onLink));
+    runUntil([] { return false; }, 1);
+    auto directions = topAs<vantaline::ReadBeforeUseViewController>();
+    ASSERT_TRUE(directions) << (top() ? top()->className() : std::string("no screen"));
+    ASSERT_TRUE(app().tap(directions->crossButton));
+    runUntil([] { return false; }, 1);
+    ASSERT_EQ(top(), consent);
     consent->backAction();
     app().settle();
   }

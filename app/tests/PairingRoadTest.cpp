@@ -47,6 +47,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "legal/ConsentClient.h"
 #include "legal/ReadBeforeUseViewController.h"
 #include "logging/LogManager.h"
 #include "medication/MedicationManager.h"
@@ -81,8 +82,11 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "region/CloudUser.h"
+#include "region/FeatureInterfaces.h"
 #include "region/FeatureManager.h"
+#include "region/OneTrustCredential.h"
 #include "region/PolicyAccepted.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/PersonalDetailsTarget.h"
@@ -3423,6 +3427,163 @@ TEST_F(PairingRoadTest, BothUsersOfAnOlderAppsMonitorAreChosenTogether) {
   EXPECT_EQ(stored->userNumbers(), (std::vector<int64_t>{1, 2}));
   EXPECT_EQ(stored->userNumberInDevice(), 2);
   EXPECT_TRUE(stored->devicePairedWithMultiUsers());
+}
+
+// What a user needs of the consent screen's text: the whole of it in its label, beside its box,
+// the box on the side the language reads from, above the proceed button.
+std::optional<std::string> consentLayoutFault(vantaline::PPWConsentViewController& consent,
+                                              bool rightToLeft) {
+  const auto& box = *consent.consentCheckBox;
+  const auto& label = *consent.consentTitleLebel;
+  const double width = consent.view()->bounds().size.width;
+  const auto boxFrame = box.frame();
+  const auto labelFrame = label.frame();
+  if (box.isHidden() || label.text().empty())
+    return "no box or no text";
+  const double needed = std::ceil(label.sizeThatFits({labelFrame.width(), 10000}).height);
+  if (labelFrame.height() + 0.5 < needed)
+    return "the text needs " + std::to_string(needed) + " points, its label has " +
+           std::to_string(labelFrame.height());
+  if (rightToLeft ? boxFrame.maxX() < width - 20 : boxFrame.minX() > 20)
+    return "the box is not at the side the text starts from";
+  if (rightToLeft ? labelFrame.maxX() > boxFrame.minX() : labelFrame.minX() < boxFrame.maxX())
+    return "the text runs under the box";
+  if (std::abs(rightToLeft ? boxFrame.minX() - labelFrame.maxX()
+                           : labelFrame.minX() - boxFrame.maxX()) > 16)
+    return "the text stands apart from its box";
+  if (boxFrame.minY() < labelFrame.minY() - 8 || boxFrame.minY() > labelFrame.minY() + 8)
+    return "the box is not beside the text's first line";
+  if (labelFrame.maxY() > consent.proceedButton->frame().minY())
+    return "the text runs under the proceed button";
+  return std::nullopt;
+}
+
+// The consent screen opened as the scan screen opens it for a pulse-wave monitor, its text in.
+std::shared_ptr<vantaline::PPWConsentViewController> openConsentFromTheScan(
+    platform::ui::AppHarness& app,
+    vantaline::PairingScanViewController& scan) {
+  scan.onScanResult(
+      std::vector<std::shared_ptr<vantaline::ScanData>>{found("nodarvix_00000090a1", "P-144")});
+  app.settle();
+  scan.didSelectItemAt(*scan.scannedDevicesCollectionView, {0, 0});
+  platform::RunLoop::main().runUntil(
+      [] {
+        auto consent =
+            std::dynamic_pointer_cast<vantaline::PPWConsentViewController>(innermostAppScreen());
+        return consent && !consent->consentCheckBox->isHidden();
+      },
+      std::chrono::seconds(10));
+  app.settle();
+  return std::dynamic_pointer_cast<vantaline::PPWConsentViewController>(innermostAppScreen());
+}
+
+// In each language the consent box leads the line its text starts, and the text stands beside it
+// whole: at the right in Arabic.
+TEST_F(PairingRoadTest, TheConsentBoxLeadsItsTextOnTheLanguagesSide) {
+  useCatalogue(
+      [](platform::Array&) {},
+      [](Dictionary& configuration) { configuration.set("IS_PPW_CONSENT_REQUIRED", Value(true)); });
+  launchSignedIn();
+  struct Case {
+    const char* language;
+    bool rightToLeft;
+  };
+  for (const Case& c : {Case{"en-US", false}, Case{"de-DE", false}, Case{"ar", true}}) {
+    SCOPED_TRACE(c.language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(c.language);
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        c.rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                      : platform::ui::SemanticContentAttribute::forceLeftToRight);
+    using Scan = vantaline::PairingScanViewController;
+    auto scan = push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                           [&](Scan& screen) { screen.selectedDeviceModel = model("VBP-200"); });
+    ASSERT_TRUE(scan);
+    auto consent = openConsentFromTheScan(app(), *scan);
+    ASSERT_TRUE(consent) << (top() ? top()->className() : std::string("no screen"));
+    EXPECT_EQ(consent->consentTitleLebel->text().find('['), std::string::npos);
+    EXPECT_EQ(consentLayoutFault(*consent, c.rightToLeft), std::nullopt);
+    EXPECT_TRUE(platform::ui::snapshot(gallery(std::string("Consent-") + c.language)));
+    // A finger in the middle of the link, where the label draws it, opens the directions.
+    const std::string asked = vantaline::localized("i_read_the_before_use_directions");
+    const size_t open = asked.find('['), close = asked.find(']');
+    ASSERT_NE(close, std::string::npos);
+    auto& label = consent->consentTitleLebel;
+    std::optional<platform::ui::Point> onLink;
+    for (double x = 1; x < label->bounds().size.width && !onLink; x += 2)
+      for (double y = 1; y < label->bounds().size.height && !onLink; y += 2)
+        if (auto at = label->characterIndexAt({x, y}); at && *at >= open + 4 && *at < close - 4)
+          onLink = platform::ui::Point{x, y};
+    ASSERT_TRUE(onLink) << "the link is drawn in the label";
+    ASSERT_TRUE(app().tapAt(label, *onLink));
+    runUntil([] { return false; }, 1);
+    auto directions = topAs<vantaline::ReadBeforeUseViewController>();
+    ASSERT_TRUE(directions) << (top() ? top()->className() : std::string("no screen"));
+    ASSERT_TRUE(app().tap(directions->crossButton));
+    runUntil([] { return false; }, 1);
+    ASSERT_EQ(top(), consent);
+    consent->backAction();
+    app().settle();
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
+// Where the region asks for the consent through the consent service, the service's own text,
+// three lines long, reads whole beside the box; ticking it and proceeding saves the pulse-wave
+// purpose as given with the service, and the scan screen pairs the monitor.
+TEST_F(PairingRoadTest, TheConsentServicesLongTextReadsWholeAndItsTickIsSaved) {
+  useCatalogue(
+      [](platform::Array&) {},
+      [](Dictionary& configuration) { configuration.set("IS_PPW_CONSENT_REQUIRED", Value(true)); });
+  launchSignedIn();
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  auto settings = std::make_shared<vantaline::RegionSettings>(*regions.selectedRegionSettings());
+  settings->oneTrustEnabled = true;
+  settings->ppwConsentRequired = true;
+  settings->oneTrustCredential = std::make_shared<vantaline::OneTrustCredential>(
+      Dictionary{{"PROD", Value(Dictionary{{"CDN_LOCATION", Value("cdn.example")},
+                                           {"DOMAIN_IDENTIFIER", Value("domain-1")}})}});
+  regions.setSelectedRegionSettings(settings);
+  auto& features = vantaline::FeatureManager::shared();
+  features.notifyRegionSettingsChanged(settings);
+  for (const auto& feature : features.features())
+    if (auto* receiver = dynamic_cast<vantaline::ForceUpdateFeatureInterface*>(feature.get()))
+      receiver->forceUpdate(true);
+  const std::string text =
+      "I agree that the pulse-wave data of my monitor is stored and analysed, so that the app "
+      "can show each reading together with what its pulse wave shows.";
+  auto client = vantaline::ConsentClientStandIn::shared();
+  ASSERT_TRUE(client);
+  client->queueAnswer({true,
+                       R"({"culture": {"MobileData": {"ucPurposesData": {"purposes": [{"id":
+       "road-ppw", "status": "NO_CONSENT", "label": "Pulse wave", "languages": [{"name":
+       "Pulse wave", "description": ")" +
+                           text + R"(", "language": "en-US", "default": true}],
+       "attributes": {"tdFeature": ["ppw"]}}]}}}})",
+                       std::nullopt});
+
+  using Scan = vantaline::PairingScanViewController;
+  auto scan = push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                         [&](Scan& screen) { screen.selectedDeviceModel = model("VBP-200"); });
+  ASSERT_TRUE(scan);
+  auto consent = openConsentFromTheScan(app(), *scan);
+  ASSERT_TRUE(consent) << (top() ? top()->className() : std::string("no screen"));
+  EXPECT_EQ(consent->consentTitleLebel->text(), text);
+  EXPECT_EQ(consentLayoutFault(*consent, false), std::nullopt);
+  EXPECT_FALSE(consent->consentCheckBox->checked()) << "not given yet";
+  EXPECT_FALSE(consent->proceedButton->isEnabled());
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Consent-service")));
+
+  ASSERT_TRUE(app().tap(consent->consentCheckBox));
+  app().settle();
+  EXPECT_TRUE(consent->proceedButton->isEnabled());
+  ASSERT_TRUE(app().tap(consent->proceedButton));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 10));
+  const auto saved = client->savedValues();
+  ASSERT_TRUE(saved.count("road-ppw"));
+  EXPECT_EQ(saved.at("road-ppw"), 1) << "saved as given";
 }
 
 }  // namespace

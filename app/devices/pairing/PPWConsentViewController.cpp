@@ -1,5 +1,7 @@
 #include "devices/pairing/PPWConsentViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 
 #include "base/AppLanguage.h"
@@ -19,6 +21,7 @@
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -99,9 +102,22 @@ void PPWConsentViewController::viewDidLayoutSubviews() {
   const auto size = view()->bounds().size;
   const double top = view()->safeAreaInsets().top + 24;
   const double width = size.width - 32;
-  headerLabel->setFrame({16, top, width, 120});
-  consentCheckBox->setFrame({16, top + 140, 24, 24});
-  consentTitleLebel->setFrame({52, top + 136, width - 36, 32});
+  // Each text takes the lines it needs: the consent platform's text runs to several lines, and
+  // the user agrees to what the label shows.
+  const auto fitted = [](platform::ui::Label& label, double w, double least) {
+    return std::max(least, std::ceil(label.sizeThatFits({w, 10000}).height));
+  };
+  const double headerHeight = fitted(*headerLabel, width, 120);
+  const double consentTop = top + headerHeight + 16;
+  const double consentWidth = width - 36;
+  // Placed from the left; under right-to-left the box leads at the right, its text left of it.
+  const auto place = [&size](platform::ui::View& view, platform::ui::Rect frame) {
+    view.setFrame(mirroredForLayoutDirection(frame, size.width));
+  };
+  headerLabel->setFrame({16, top, width, headerHeight});
+  place(*consentCheckBox, {16, consentTop + 4, 24, 24});
+  place(*consentTitleLebel,
+        {52, consentTop, consentWidth, fitted(*consentTitleLebel, consentWidth, 32)});
   proceedButton->setFrame({16, size.height - view()->safeAreaInsets().bottom - 72, width, 48});
 }
 
@@ -149,6 +165,7 @@ void PPWConsentViewController::consentTextReceived(const std::optional<std::stri
                                       : CustomCheckBox::CustomCheckBoxStatus::unchecked);
   proceedButton->setHidden(false);
   checkBoxChanged(consentCheckBox->checked());
+  view()->setNeedsLayout();
 }
 
 void PPWConsentViewController::checkBoxChanged(bool checked) {

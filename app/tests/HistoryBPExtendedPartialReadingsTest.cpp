@@ -84,7 +84,8 @@ TEST_P(HistoryBPExtendedPartialReadingsTest, OnlyMeasuredValuesArePlottedAndAver
   });
   EXPECT_EQ(systolic, 125);
   EXPECT_EQ(diastolic, 82);
-  picture(*navigation_->view(), std::string("ExtendedPartialReadings-") + (c.pulse ? "pulse" : "bp"));
+  picture(*navigation_->view(),
+          std::string("ExtendedPartialReadings-") + (c.pulse ? "pulse" : "bp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     {{"DataSet Pulse", {{0, 60}, {1, 70}, {2, 65}}}},
                     10,
-                    {"20\t\t\t", "40\t\t\t", "60\t\t\t", "80\t\t\t", "100\t\t\t",
-                     "120\t\t\t"}}),
+                    {"20\t\t\t", "40\t\t\t", "60\t\t\t", "80\t\t\t", "100\t\t\t", "120\t\t\t"}}),
     [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

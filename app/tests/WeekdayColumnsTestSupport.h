@@ -39,10 +39,9 @@ inline int expectEachWeekdayOverItsDays(
     const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
     const platform::ui::View& labelsParent,
     bool rightToLeft) {
-  static const char* const keys[] = {"def_sunday_label",    "def_monday_label",
-                                     "def_tuesday_label",   "def_wednesday_label",
-                                     "def_thursday_label",  "def_friday_label",
-                                     "def_saturday_label"};
+  static const char* const keys[] = {
+      "def_sunday_label",   "def_monday_label", "def_tuesday_label", "def_wednesday_label",
+      "def_thursday_label", "def_friday_label", "def_saturday_label"};
   const platform::Calendar calendar = platform::Calendar::current();
   int checked = 0;
   for (const auto& cell : grid.visibleCells()) {

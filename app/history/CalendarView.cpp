@@ -50,8 +50,7 @@ std::vector<const char*> weekdayKeys() {
   std::vector<const char*> keys = sundayFirst;
   if (isEURegionCountry())
     std::rotate(keys.begin(), keys.begin() + 1, keys.end());
-  if (themedviews::appearanceIsRightToLeft())
-    std::reverse(keys.begin(), keys.end());
+  // In the grid's order, left to right in every language: the grid is never mirrored.
   return keys;
 }
 

@@ -4,9 +4,11 @@
 // later reload, the hit test of taps, the long-press pop-up and the expand button.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/NotificationExtensions.h"
@@ -20,6 +22,8 @@
 #include "platform/ui/Snapshot.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/ChartPointsSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
@@ -56,6 +60,13 @@ class BloodPressureGraphViewTest : public BPDashboardAppTest {
   // The app started in a region whose blood-pressure tile is the day graph, with readings of
   // today ten minutes apart from 06:00 in Berlin (05:00 UTC).
   void start(const std::vector<std::pair<int64_t, int64_t>>& values) {
+    std::vector<std::array<int64_t, 3>> readings;
+    for (const auto& [systolic, diastolic] : values)
+      readings.push_back({systolic, diastolic, 60 + systolic % 20});
+    startWith(readings);
+  }
+  // As start, with each reading's systolic, diastolic and pulse values.
+  void startWith(const std::vector<std::array<int64_t, 3>>& values) {
     platform::Bundle::setResourceRoot(
         shippedResourcesWithRegion("bp-graph", [](platform::Dictionary& configuration) {
           auto display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
@@ -66,8 +77,8 @@ class BloodPressureGraphViewTest : public BPDashboardAppTest {
         }));
     launch("US");
     double at = kNow - 4 * 3600;
-    for (const auto& [systolic, diastolic] : values) {
-      storeReading(at, systolic, diastolic, 60 + systolic % 20);
+    for (const auto& [systolic, diastolic, pulse] : values) {
+      storeReading(at, systolic, diastolic, pulse);
       at += 600;
     }
     graph_ = BloodPressureGraphView::create(platform::ui::Rect(0, 40, 375, 228));
@@ -380,6 +391,60 @@ TEST_F(BloodPressureGraphViewTest, ADayWithoutReadingsShowsTheMessageOverTheChar
   EXPECT_TRUE(graph_->chartView->isHidden());
   EXPECT_TRUE(graph_->expandButton->isHidden());
   EXPECT_EQ(graph_->noReadingsView->type(), vantaline::NoReadingViewType::welcome);
+}
+
+// A reading of a pulse alone (0/0 mmHg) and one of a pressure alone (pulse 0) among full ones: each
+// line leaves out the values a reading does not have (no point, no bubble at 0), each pressure
+// point keeps its reading's colour, and the axis is fitted to the measured values.
+TEST_F(BloodPressureGraphViewTest, AReadingsMissingPressureOrPulseIsLeftOutOfTheLines) {
+  startWith({{120, 80, 60}, {0, 0, 70}, {130, 85, 65}, {125, 82, 0}});
+  ASSERT_EQ(model().readings.size(), 4u);
+  struct Case {
+    GraphType type;
+    DrawnPoints points;
+    std::map<std::string, size_t> colors;
+    std::vector<std::tuple<int, double, double>> bubbles;
+    double axisMinimum;
+  };
+  const std::vector<Case> cases{
+      // 35 below the lowest pressure (80).
+      {GraphType::bloodPressure,
+       {{"DataSet Systolic", {{0, 120}, {2, 130}, {3, 125}}},
+        {"DataSet Diastolic", {{0, 80}, {2, 85}, {3, 82}}}},
+       {{"DataSet Systolic", 3}, {"DataSet Diastolic", 3}},
+       {{0, 0, 120}, {1, 0, 80}, {0, 2, 130}, {1, 2, 85}, {0, 3, 125}, {1, 3, 82}},
+       45},
+      // 50 below the lowest pulse (60).
+      {GraphType::pulse,
+       {{"DataSet Pulse", {{0, 60}, {1, 70}, {2, 65}}}},
+       {{"DataSet Pulse", 1}},
+       {{0, 0, 60}, {0, 1, 70}, {0, 2, 65}},
+       10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type == GraphType::pulse ? "pulse" : "pressure");
+    reload(c.type);
+    finishAverages();
+    const auto& chart = *graph_->chartView;
+    EXPECT_EQ(drawnPoints(chart), c.points);
+    EXPECT_EQ(circleColorCounts(chart), c.colors);
+    EXPECT_EQ(highlightedValues(chart), c.bubbles);
+    EXPECT_EQ(chart.leftAxis()->axisMinimum(), c.axisMinimum);
+    if (c.type == GraphType::bloodPressure) {
+      // The colours are those of the drawn readings, in order.
+      const auto set =
+          std::dynamic_pointer_cast<platform::charts::LineDataSet>(chart.data()->dataSet(1));
+      ASSERT_TRUE(set);
+      const std::vector<platform::graphics::Color> expected{
+          model().readings[0].classificationColor(), model().readings[2].classificationColor(),
+          model().readings[3].classificationColor()};
+      EXPECT_EQ(set->circleColors, expected);
+    }
+    graph_->chartView->moveViewToX(0);
+    app().settle();
+    writeGalleryPicture(*graph_, std::string("BPGraph-DashboardPartial-") +
+                                     (c.type == GraphType::pulse ? "pulse" : "bp") + ".png");
+  }
 }
 
 }  // namespace

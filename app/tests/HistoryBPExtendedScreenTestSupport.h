@@ -51,9 +51,10 @@ class HistoryBPExtendedScreenAppTest : public BloodPressureGraphAppTest {
         defaults->setBool(seen, step.name);
   }
 
-  // The history tab on the window, its blood-pressure option tapped; `prepare` runs on the
-  // screen before it loads when given (as the AFib report sets its range).
-  std::shared_ptr<vantaline::HistoryBPExtendedViewController> openFromHistoryTab() {
+  // The history tab on the window, its blood-pressure option tapped: the screen it opens, as
+  // `Screen` (the extended screen unless told; the region's history type decides which opens).
+  template <class Screen = vantaline::HistoryBPExtendedViewController>
+  std::shared_ptr<Screen> openFromHistoryTab() {
     auto tab =
         platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
             "HistoryViewController");
@@ -76,8 +77,7 @@ class HistoryBPExtendedScreenAppTest : public BloodPressureGraphAppTest {
     app().settle();
     tab->historyCollectionView->userSelectItem({0, 0});
     app().advance(1);
-    return std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
-        app().topViewController());
+    return std::dynamic_pointer_cast<Screen>(app().topViewController());
   }
 
   // The screen opened, its first load drawn.

@@ -37,6 +37,8 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/ImageTestSupport.h"
+#include "tests/LanguageTestSupport.h"
+#include "tests/WeekdayColumnsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
 #include "ui/ErrorView.h"
@@ -734,7 +736,8 @@ TEST_F(HistoryDateRangeTest, PagingWaitsForItsScrollAndForcedRightToLeftSwapsThe
             platform::ui::SemanticContentAttribute::forceLeftToRight);
   auto titles = vantaline::CalendarView::weekdayTitles();
   auto names = vantaline::CalendarView::weekdayAccessibilityLabels();
-  EXPECT_EQ(names.front(), dayName("def_saturday_label"));
+  // The titles run in the grid's order, which stays left to right: Sunday first in the US.
+  EXPECT_EQ(names.front(), dayName("def_sunday_label"));
   EXPECT_EQ(titles.front(), names.front().substr(names.front().size() - 1));
   // The next button (image "Back") goes to the preceding month.
   calendar->nextMonthAction();
@@ -745,6 +748,40 @@ TEST_F(HistoryDateRangeTest, PagingWaitsForItsScrollAndForcedRightToLeftSwapsThe
   EXPECT_EQ(calendar->monthLabel->text(), "December 2024");
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::unspecified);
+}
+
+// The pop-up calendar read in English and Arabic, in the US (Sunday first) and Germany (Monday
+// first): the letter over each column is the weekday of the days below it, the grid running left
+// to right in every language.
+TEST_F(HistoryDateRangeTest, EachWeekdayLetterStandsOverItsDaysInEnglishAndArabic) {
+  struct Case {
+    const char* country;
+    bool arabic;
+  };
+  for (const Case& c : {Case{"US", false}, Case{"DE", false}, Case{"US", true}, Case{"DE", true}}) {
+    SCOPED_TRACE(std::string(c.country) + (c.arabic ? " ar" : " en"));
+    selectCountry(c.country);
+    speakArabicLaidOut(c.arabic);
+    auto calendar = vantaline::CalendarView::create();
+    vantaline::SwiftCustomMessage::show(calendar, 360.0, nullptr);
+    calendar->calendarCollectionView->scrollToDate(Date::now(), true, false);
+    app().settle();
+    calendar->layoutIfNeeded();
+    EXPECT_EQ(apptest::expectEachWeekdayOverItsDays(*calendar->calendarCollectionView,
+                                                    calendar->weekDaysLabels,
+                                                    *calendar->pickerHolderView, c.arabic),
+              31);
+    for (size_t i = 0; i < calendar->weekDaysLabels.size(); ++i)
+      EXPECT_EQ(apptest::weekdayLetter(calendar->weekDaysLabels[i]->accessibilityLabel, c.arabic),
+                calendar->weekDaysLabels[i]->text())
+          << "the label read aloud names the weekday shown, column " << i;
+    if (c.arabic)
+      writeGalleryPicture(*calendar,
+                          std::string("HistoryCalendar-Weekdays-") + c.country + "-ar.png");
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+  }
+  speakArabicLaidOut(false);
 }
 
 // ---- The custom readings range entry ----

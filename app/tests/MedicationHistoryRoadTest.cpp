@@ -53,7 +53,9 @@
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "tests/WeekdayColumnsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
@@ -366,6 +368,31 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
         << "card ends at " << frame.maxY() << ", the end date at " << line.maxY();
   }
   snapshot("Details");
+}
+
+// The history's calendar opened in English and in Arabic: the letter over each column is the
+// weekday of the days of March below it, the grid running left to right in every language.
+TEST_F(MedicationHistoryRoadTest, EachWeekdayLetterStandsOverItsDaysInEnglishAndArabic) {
+  for (bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en");
+    if (arabic) {
+      TearDown();
+      SetUp();
+    }
+    launchWithIntakesAtTheStandIn();
+    speakArabicLaidOut(arabic);
+    auto screen = openHistory();
+    ASSERT_TRUE(screen);
+    auto& calendar = *screen->historyView->calendarView;
+    ASSERT_FALSE(calendar.isHidden());
+    calendar.layoutIfNeeded();
+    EXPECT_EQ(expectEachWeekdayOverItsDays(*calendar.calendarCollectionView,
+                                           calendar.weekDaysLabels, calendar, arabic),
+              31);
+    if (arabic)
+      snapshot("Calendar-Weekdays-ar");
+  }
+  speakArabicLaidOut(false);
 }
 
 // At any count of intakes at the stand-in, opening the history downloads every one of them (the

@@ -241,9 +241,16 @@ void MedicationHistoryCalendarView::layoutSubviews() {
   monthLabel->setFrame({56, 4, std::max(0.0, size.width - 112), 36});
   previousMonthButton->setFrame({8, 4, 44, 36});
   nextMonthButton->setFrame({size.width - 52, 4, 44, 36});
+  // The titles come in the grid's order; the grid mirrors in a right-to-left layout, and the
+  // titles with it.
   const double column = size.width / 7;
-  for (size_t i = 0; i < weekDaysLabels.size(); ++i)
-    weekDaysLabels[i]->setFrame({column * static_cast<double>(i), 44, column, 20});
+  const bool fromTheRight = calendarCollectionView->effectiveUserInterfaceLayoutDirection() ==
+                            platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  const size_t count = weekDaysLabels.size();
+  for (size_t i = 0; i < count; ++i) {
+    const size_t place = fromTheRight ? count - 1 - i : i;
+    weekDaysLabels[i]->setFrame({column * static_cast<double>(place), 44, column, 20});
+  }
   calendarCollectionView->setFrame({0, 68, size.width, std::max(0.0, size.height - 68)});
   // The month shown last comes back after a relayout; a month scroll on its way is left to end.
   if (calendarCollectionView->isScrolling())

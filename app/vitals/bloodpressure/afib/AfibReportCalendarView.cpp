@@ -57,12 +57,8 @@ std::vector<std::string> AfibReportCalendarView::weekdayTitles() {
   // The shared calendar's titles start on Monday for "EU" only; other Monday-first regions turn
   // them by one day.
   auto titles = CalendarView::weekdayTitles();
-  if (titles.size() == 7 && startsWeekOnMonday() && !isEURegionCountry()) {
-    if (themedviews::appearanceIsRightToLeft())
-      std::rotate(titles.rbegin(), titles.rbegin() + 1, titles.rend());
-    else
-      std::rotate(titles.begin(), titles.begin() + 1, titles.end());
-  }
+  if (titles.size() == 7 && startsWeekOnMonday() && !isEURegionCountry())
+    std::rotate(titles.begin(), titles.begin() + 1, titles.end());
   return titles;
 }
 
@@ -109,7 +105,6 @@ void AfibReportCalendarView::setUpView() {
     addSubview(*button);
   }
   auto titles = weekdayTitles();
-  titlesFromTheRight_ = themedviews::appearanceIsRightToLeft();
   for (size_t i = 0; i < 7; ++i) {
     auto label = std::make_shared<platform::ui::Label>(Rect());
     label->setTextAlignment(platform::ui::TextAlignment::center);
@@ -257,11 +252,8 @@ void AfibReportCalendarView::layoutSubviews() {
   nextMonthButton->setFrame({std::max(0.0, width - 44), 0, 44, 44});
   monthLabel->setFrame({44, 0, std::max(0.0, width - 88), 44});
   double column = width / 7;
-  const size_t count = weekDaysLabels.size();
-  for (size_t i = 0; i < count; ++i) {
-    const size_t place = titlesFromTheRight_ ? count - 1 - i : i;
-    weekDaysLabels[i]->setFrame({column * static_cast<double>(place), 44, column, 24});
-  }
+  for (size_t i = 0; i < weekDaysLabels.size(); ++i)
+    weekDaysLabels[i]->setFrame({column * static_cast<double>(i), 44, column, 24});
   calendarCollectionView->setFrame({0, 68, width, std::max(0.0, b.size.height - 68)});
   calendarCollectionView->setNeedsLayout();
   // The month shown last comes back after a relayout; a month scroll on its way is left to end

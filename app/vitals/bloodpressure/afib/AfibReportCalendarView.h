@@ -79,9 +79,6 @@ class AfibReportCalendarView : public platform::ui::View,
 
  private:
   std::unique_ptr<DayChange::Observation> dayChangeObserver_;
-  // The weekday titles come last day first (right-to-left languages): the labels stand from the
-  // right, over the grid's columns, which run left to right in every language.
-  bool titlesFromTheRight_ = false;
   void page(const std::shared_ptr<platform::ui::Button>& tapped, bool forward);
   // The day states of the grid holding `day`, read once per grid until the next reload.
   const std::map<platform::Date, AfibState>& statesAround(platform::Date day);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/AnalyticsEvents.h"
 #include "base/AppLanguage.h"
@@ -197,13 +198,42 @@ double BloodPressureDashboardViewModel::maximumValue(const std::vector<BloodPres
 
 double BloodPressureDashboardViewModel::minimumValue(const std::vector<BloodPressure>& list,
                                                      bool isPulse) {
-  if (list.empty())
-    return 0;
-  int64_t smallest = INT64_MAX;
-  for (const auto& reading : list)
-    smallest = isPulse ? std::min(smallest, reading.pulse())
-                       : std::min({smallest, reading.systolic(), reading.diastolic()});
-  return static_cast<double>(smallest);
+  std::optional<int64_t> smallest;
+  for (const auto& reading : list) {
+    if (!hasValue(reading, isPulse))
+      continue;
+    const int64_t low =
+        isPulse ? reading.pulse() : std::min(reading.systolic(), reading.diastolic());
+    smallest = std::min(smallest.value_or(low), low);
+  }
+  return static_cast<double>(smallest.value_or(0));
+}
+
+bool BloodPressureDashboardViewModel::hasValue(const BloodPressure& reading, bool isPulse) {
+  return isPulse ? reading.pulse() >= 1 : reading.systolic() >= 1 && reading.diastolic() >= 1;
+}
+
+std::vector<platform::charts::EntryPtr> BloodPressureDashboardViewModel::measuredEntries(
+    std::vector<platform::charts::EntryPtr> entries,
+    const std::vector<BloodPressure>& list,
+    bool isPulse) {
+  std::erase_if(entries, [&](const platform::charts::EntryPtr& entry) {
+    if (!entry || !(entry->x >= 0) || entry->x >= static_cast<double>(list.size()))
+      return true;
+    return !hasValue(list[static_cast<size_t>(entry->x)], isPulse);
+  });
+  return entries;
+}
+
+std::vector<platform::graphics::Color> BloodPressureDashboardViewModel::measuredColors(
+    const std::vector<platform::graphics::Color>& colors,
+    const std::vector<BloodPressure>& list,
+    bool isPulse) {
+  std::vector<platform::graphics::Color> kept;
+  for (size_t i = 0; i < list.size() && i < colors.size(); ++i)
+    if (hasValue(list[i], isPulse))
+      kept.push_back(colors[i]);
+  return kept;
 }
 
 std::vector<platform::charts::Highlight> BloodPressureDashboardViewModel::highlights(
@@ -220,6 +250,8 @@ std::vector<platform::charts::Highlight> BloodPressureDashboardViewModel::highli
     out.push_back(highlight);
   };
   for (size_t i = 0; i < list.size(); ++i) {
+    if (!hasValue(list[i], isPulse))
+      continue;
     if (isPulse) {
       add(i, list[i].pulse(), 0);
       continue;

@@ -114,7 +114,7 @@ class BloodPressureDashboardViewModel
   std::string readingDateText() override;
   // The largest pulse (or systolic and diastolic value) of the readings still valid; 0 for none.
   virtual double maximumValue(bool isPulse);
-  // The smallest over all readings; 0 for none.
+  // The smallest over the readings that have the value (see hasValue); 0 for none.
   virtual double minimumValue(bool isPulse);
   // Entries that fit across the screen (less 375 on a tablet in landscape), at most the readings.
   virtual int64_t visibleEntryCount();
@@ -126,6 +126,21 @@ class BloodPressureDashboardViewModel
   virtual void calculateAverage(bool refresh, AverageCompletion completion);
   // The next pending tutorial step, or the end of the tutorial (see above).
   virtual void getNextTutorialOverlay(TutorialFetchType fetchType, bool isDismissed);
+
+  // Whether a reading has a value in the pulse (or the pressure) series: a reading of a pulse
+  // alone (0/0 mmHg) has no pressure, one of a pressure alone (pulse 0) no pulse.
+  static bool hasValue(const BloodPressure& reading, bool isPulse);
+  // Of the points of a series (x the reading's place in `list`), those of the readings that have
+  // its value: a missing value leaves its place empty instead of a point at 0.
+  static std::vector<platform::charts::EntryPtr> measuredEntries(
+      std::vector<platform::charts::EntryPtr> entries,
+      const std::vector<BloodPressure>& list,
+      bool isPulse);
+  // One colour of `colors` (one a reading of `list`) per point those entries keep, in their order.
+  static std::vector<platform::graphics::Color> measuredColors(
+      const std::vector<platform::graphics::Color>& colors,
+      const std::vector<BloodPressure>& list,
+      bool isPulse);
 
   // The five numbered instructions of the first reading.
   static std::vector<std::string> firstReadingInstructions();
@@ -140,7 +155,8 @@ class BloodPressureDashboardViewModel
   // The largest and smallest value over a list (validOnly: skipping readings no longer valid).
   static double maximumValue(const std::vector<BloodPressure>& list, bool isPulse);
   static double minimumValue(const std::vector<BloodPressure>& list, bool isPulse);
-  // One highlight a reading (pulse or systolic), or systolic then diastolic on data sets 0 and 1.
+  // One highlight a reading (pulse or systolic), or systolic then diastolic on data sets 0 and 1;
+  // none for a reading without the value.
   static std::vector<platform::charts::Highlight> highlights(const std::vector<BloodPressure>& list,
                                                              bool isPulse,
                                                              bool systolicOnly);

@@ -212,11 +212,26 @@ void BloodPressureGraphView::setChartData() {
   chartView->setData(data);
 }
 
+std::vector<platform::charts::EntryPtr> BloodPressureGraphView::measured(DataSetType type) const {
+  // A reading of a pulse alone (0/0 mmHg) or of a pressure alone (pulse 0) leaves its place in
+  // the other series empty instead of a point at 0.
+  auto& model = *bloodPressureViewModel;
+  return BloodPressureDashboardViewModel::measuredEntries(model.chartEntries(type), model.readings,
+                                                          type == DataSetType::pulse);
+}
+
+std::vector<platform::graphics::Color> BloodPressureGraphView::measuredColors() const {
+  // One circle colour per drawn pressure point, in the order of the points.
+  auto& model = *bloodPressureViewModel;
+  return BloodPressureDashboardViewModel::measuredColors(model.readingColors(), model.readings,
+                                                         false);
+}
+
 std::shared_ptr<platform::charts::LineDataSet> BloodPressureGraphView::makeSystolicDataSet() const {
-  auto set = bpgraphview::lineSet(bloodPressureViewModel->chartEntries(DataSetType::systolic),
-                                  "DataSet Systolic", "#419FD4", 1, dataPointCircleRadius);
+  auto set = bpgraphview::lineSet(measured(DataSetType::systolic), "DataSet Systolic", "#419FD4", 1,
+                                  dataPointCircleRadius);
   set->mode = platform::charts::LineMode::horizontalBezier;
-  set->circleColors = bloodPressureViewModel->readingColors();
+  set->circleColors = measuredColors();
   set->drawCircleHoleEnabled = false;
   set->fill = platform::charts::LinearGradientFill{
       {bpgraphview::hex("#a5d2f0", 0.5), bpgraphview::hex("#ffffff", 0.5),
@@ -227,18 +242,18 @@ std::shared_ptr<platform::charts::LineDataSet> BloodPressureGraphView::makeSysto
 
 std::shared_ptr<platform::charts::LineDataSet> BloodPressureGraphView::makeDiastolicDataSet()
     const {
-  auto set = bpgraphview::lineSet(bloodPressureViewModel->chartEntries(DataSetType::diastolic),
-                                  "DataSet Diastolic", "#419FD4", 1, dataPointCircleRadius);
+  auto set = bpgraphview::lineSet(measured(DataSetType::diastolic), "DataSet Diastolic", "#419FD4",
+                                  1, dataPointCircleRadius);
   set->mode = platform::charts::LineMode::horizontalBezier;
-  set->circleColors = bloodPressureViewModel->readingColors();
+  set->circleColors = measuredColors();
   bpgraphview::holeOf(*set);
   set->fillColor = platform::graphics::Color::whiteColor();
   return set;
 }
 
 std::shared_ptr<platform::charts::LineDataSet> BloodPressureGraphView::makePulseDataSet() const {
-  auto set = bpgraphview::lineSet(bloodPressureViewModel->chartEntries(DataSetType::pulse),
-                                  "DataSet Pulse", "#54A9D9", 2, dataPointCircleRadius);
+  auto set = bpgraphview::lineSet(measured(DataSetType::pulse), "DataSet Pulse", "#54A9D9", 2,
+                                  dataPointCircleRadius);
   set->mode = platform::charts::LineMode::linear;
   set->setCircleColor(bpgraphview::hex("#54A9D9"));
   bpgraphview::holeOf(*set);

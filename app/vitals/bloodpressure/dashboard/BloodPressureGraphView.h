@@ -123,6 +123,10 @@ class BloodPressureGraphView : public platform::ui::View,
   std::shared_ptr<platform::charts::LimitLine> makeLimitLine(double value,
                                                              const std::string& colorHex,
                                                              bool showsLabel) const;
+  // The points of a series for the readings that have its value, and the pressure points'
+  // circle colours, one per point.
+  std::vector<platform::charts::EntryPtr> measured(DataSetType type) const;
+  std::vector<platform::graphics::Color> measuredColors() const;
   std::shared_ptr<platform::charts::LineDataSet> makeSystolicDataSet() const;
   std::shared_ptr<platform::charts::LineDataSet> makeDiastolicDataSet() const;
   std::shared_ptr<platform::charts::LineDataSet> makePulseDataSet() const;

@@ -46,13 +46,7 @@ double HistoryBloodPressureViewModel::maximumValue(bool isPulse) {
 }
 
 double HistoryBloodPressureViewModel::minimumValue(bool isPulse) {
-  // A reading of a pulse alone (0/0 mmHg) or of a pressure alone (pulse 0) has no value in the
-  // other series: it does not pull that series' axis down to 0.
-  std::vector<BloodPressure> measured;
-  for (const auto& reading : sourceReadings())
-    if (isPulse ? reading.pulse() >= 1 : reading.systolic() >= 1 && reading.diastolic() >= 1)
-      measured.push_back(reading);
-  return BloodPressureDashboardViewModel::minimumValue(measured, isPulse);
+  return BloodPressureDashboardViewModel::minimumValue(sourceReadings(), isPulse);
 }
 
 std::vector<platform::charts::Highlight> HistoryBloodPressureViewModel::highlights(bool isPulse) {

@@ -189,22 +189,14 @@ void HistoryBloodPressureExtendedGraphView::updateChart() {
   chartView->notifyDataSetChanged();
 }
 
-namespace {
-
-// The points of the values a reading has: a pulse alone (0/0 mmHg) or a pressure alone (pulse 0)
-// leaves its place in the other series empty instead of a point at 0.
-std::vector<EntryPtr> measuredEntries(std::vector<EntryPtr> entries) {
-  std::erase_if(entries, [](const EntryPtr& entry) { return !entry || entry->y < 1; });
-  return entries;
-}
-
-}  // namespace
-
 void HistoryBloodPressureExtendedGraphView::setChartData() {
   auto& model = *historyBloodPressureViewModel;
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
   if (graphViewType == GraphType::pulse) {
-    auto set = lineSet(measuredEntries(model.chartEntries(DataSetType::pulse)), "DataSet Pulse");
+    // A missing value leaves its place empty instead of a point at 0.
+    auto set = lineSet(BloodPressureDashboardViewModel::measuredEntries(
+                           model.chartEntries(DataSetType::pulse), model.readings, true),
+                       "DataSet Pulse");
     set->drawCirclesEnabled = true;
     set->circleRadius = 8;
     set->circleHoleRadius = 5;
@@ -213,31 +205,22 @@ void HistoryBloodPressureExtendedGraphView::setChartData() {
     set->circleColors = {platform::graphics::Color::whiteColor()};
     sets.push_back(set);
   } else {
-    std::vector<bool> measured;
-    measured.reserve(model.readings.size());
-    for (const auto& reading : model.readings)
-      measured.push_back(reading.systolic() >= 1 && reading.diastolic() >= 1);
-    std::vector<EntryPtr> systolicEntries;
-    for (auto& entry : model.chartEntries(DataSetType::systolic))
-      if (entry && entry->x >= 0 && static_cast<size_t>(entry->x) < measured.size() &&
-          measured[static_cast<size_t>(entry->x)])
-        systolicEntries.push_back(std::move(entry));
-    auto systolic = lineSet(std::move(systolicEntries), "DataSet Systolic");
+    auto systolic = lineSet(BloodPressureDashboardViewModel::measuredEntries(
+                                model.chartEntries(DataSetType::systolic), model.readings, false),
+                            "DataSet Systolic");
     systolic->drawCirclesEnabled = false;
     sets.push_back(systolic);
     std::vector<EntryPtr> entries;
     entries.reserve(model.readings.size());
-    std::vector<platform::graphics::Color> colors;
-    const auto readingColors = model.readingColors();
-    for (size_t i = 0; i < model.readings.size(); ++i) {
-      if (!measured[i])
-        continue;
+    for (size_t i = 0; i < model.readings.size(); ++i)
       entries.push_back(std::make_shared<platform::charts::ChartEntry>(
           static_cast<double>(i), static_cast<double>(model.readings[i].diastolic())));
-      // One circle colour per drawn point, in the order of the points.
-      if (i < readingColors.size())
-        colors.push_back(readingColors[i]);
-    }
+    entries =
+        BloodPressureDashboardViewModel::measuredEntries(std::move(entries), model.readings, false);
+    // One circle colour per drawn point, in the order of the points.
+    const auto readingColors = model.readingColors();
+    const auto colors =
+        BloodPressureDashboardViewModel::measuredColors(readingColors, model.readings, false);
     auto diastolic = lineSet(std::move(entries), "DataSet Diastolic");
     diastolic->drawCirclesEnabled = true;
     diastolic->circleRadius = 7;

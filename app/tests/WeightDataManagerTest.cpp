@@ -13,6 +13,7 @@
 #include "platform/db/Configuration.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "shell/AppRecords.h"
@@ -618,6 +619,108 @@ TEST_F(DataTest, WeightDataWithAWrongDatabaseKeyAnswersEmpty) {
   vantaline::TransferWriter::queue()->sync([] {});
   EXPECT_EQ(committed, false);
   EXPECT_EQ(migrated, false) << "the older app's readings were not stored";
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A reading with body composition, or without, goes up as JSON text and comes back down with
+// every value the cloud carries unchanged.
+TEST_F(WeightDataManagerTest, EveryCarriedFieldSurvivesTheCloudTextBothWays) {
+  struct Case {
+    const char* name;
+    std::function<void(Weight&)> fill;
+  } cases[] = {
+      {"weight alone, west of GMT",
+       [](Weight& w) {
+         w.setMeasurement(72.5);
+         w.setTimeZone("-18000");
+       }},
+      {"every body-composition value and a sub-gram weight",
+       [](Weight& w) {
+         w.setMeasurement(0.1 + 0.2);
+         w.setWeightInLbs(160.05);
+         w.setBmi(22.49);
+         w.setRestingMetabolism(1503);
+         w.setBodyFatLevel(0);
+         w.setVisceralFatLevel(9.5);
+         w.setBodyFatPercentage(100);
+         w.setSkeletalMuscleLevel(3);
+         w.setVisceralFatLevelClassification(2);
+         w.setSkeletalMusclePercentage(33.3);
+         w.setUserNumberInDevice(4);
+         w.setSequenceNumber(INT64_MAX);
+         w.setCreatedDate(INT64_MAX);
+         w.setTimeZone("50400");
+       }},
+      {"zero weight and very large values",
+       [](Weight& w) {
+         w.setMeasurement(0);
+         w.setWeightInLbs(1e21);
+         w.setRestingMetabolism(5e-324);
+         w.setUserNumberInDevice(INT64_MIN);
+       }},
+      {"texts of every script, place and flags",
+       [](Weight& w) {
+         w.setDeviceModel("Waage \"S-5\" \\ \xd9\x85\xd9\x8a\xd8\xb2\xd8\xa7\xd9\x86");
+         w.setDeviceLocalName("s-5\n\t");
+         w.setDeviceSerialID(std::string(2000, 'x'));
+         w.setNotes("\xf0\x9f\x98\x80 Gewicht nach dem Fr\xc3\xbchst\xc3\xbc\x63k");
+         w.setDataSource("scale");
+         w.setAppData("{\"a\":1}");
+         w.setLatitude(std::string("-33.86"));
+         w.setLongitude(std::string("151.2"));
+         w.setZipCode(std::string(""));
+         w.setIsManual(true);
+         w.setIsDeleted(true);
+         w.setIsDiscarded(true);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Weight sent;
+    sent.setStartDate(1'700'000'000'123);
+    sent.setTimeZone("3600");
+    c.fill(sent);
+    sent.updateMeasurementLocalDate();
+    auto text = platform::Json::serialize(Value(sent.uploadDictionary()));
+    ASSERT_TRUE(text);
+    auto parsed = platform::Json::parse(*text);
+    ASSERT_TRUE(parsed && parsed->asDictionary()) << *text;
+    const Weight back(*parsed->asDictionary());
+    EXPECT_EQ(back.startDate(), sent.startDate());
+    EXPECT_EQ(back.measurementLocalDate(), sent.measurementLocalDate());
+    EXPECT_EQ(back.timeZone(), sent.timeZone());
+    EXPECT_EQ(back.measurement(), sent.measurement());
+    EXPECT_EQ(back.weightInLbs(), sent.weightInLbs());
+    EXPECT_EQ(back.bmi(), sent.bmi());
+    EXPECT_EQ(back.restingMetabolism(), sent.restingMetabolism());
+    EXPECT_EQ(back.bodyFatLevel(), sent.bodyFatLevel());
+    EXPECT_EQ(back.visceralFatLevel(), sent.visceralFatLevel());
+    EXPECT_EQ(back.bodyFatPercentage(), sent.bodyFatPercentage());
+    EXPECT_EQ(back.skeletalMuscleLevel(), sent.skeletalMuscleLevel());
+    EXPECT_EQ(back.visceralFatLevelClassification(), sent.visceralFatLevelClassification());
+    EXPECT_EQ(back.skeletalMusclePercentage(), sent.skeletalMusclePercentage());
+    EXPECT_EQ(back.userNumberInDevice(), sent.userNumberInDevice());
+    EXPECT_EQ(back.sequenceNumber(), sent.sequenceNumber());
+    EXPECT_EQ(back.createdDate(), sent.createdDate());
+    EXPECT_EQ(back.deviceModel(), sent.deviceModel());
+    EXPECT_EQ(back.deviceLocalName(), sent.deviceLocalName());
+    EXPECT_EQ(back.deviceSerialID(), sent.deviceSerialID());
+    EXPECT_EQ(back.notes(), sent.notes());
+    EXPECT_EQ(back.dataSource(), sent.dataSource());
+    EXPECT_EQ(back.appData(), sent.appData());
+    EXPECT_EQ(back.latitude(), sent.latitude());
+    EXPECT_EQ(back.longitude(), sent.longitude());
+    EXPECT_EQ(back.zipCode(), sent.zipCode());
+    EXPECT_EQ(back.isManual(), sent.isManual());
+    EXPECT_EQ(back.isDeleted(), sent.isDeleted());
+    EXPECT_EQ(back.isDiscarded(), sent.isDiscarded());
+    EXPECT_EQ(back.syncTimestamp(), back.updatedTimestamp()) << "a cloud copy counts as uploaded";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+// The screens a pairing attempt ends on, through the whole app as `vantaline` starts it: the
+// composition root, the app delegate's window, the web-service stand-in on loopback and the
+// simulated radio. No app service is installed here. Screens are drawn to
+// build/app/gallery/PairingResult-*.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/pairing/DataSyncResultViewController.h"
+#include "devices/pairing/PairingAuthorizationErrorViewController.h"
+#include "devices/pairing/PairingCompleteViewController.h"
+#include "devices/pairing/PairingErrorAlertView.h"
+#include "devices/pairing/PairingErrorViewController.h"
+#include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Locale.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using vantaline::ConnectedDevice;
+using vantaline::PairingViewType;
+
+constexpr const char* kEmail = "pairing.result@example.org";
+
+class PairingResultScreensRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(60));
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  void launchSignedIn(const std::string& language = "en") {
+    signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
+    markUserSignedIn(kEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    if (language != "en") {
+      vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+      if (language == "ar")
+        platform::ui::View::setDefaultSemanticContentAttribute(
+            platform::ui::SemanticContentAttribute::forceRightToLeft);
+    }
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+  static std::shared_ptr<vantaline::PairDeviceModel> model(const std::string& identifier) {
+    for (const auto& entry : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+      if (entry && entry->identifier == identifier)
+        return entry;
+    return nullptr;
+  }
+  template <class T>
+  std::shared_ptr<T> push(const std::string& storyboard,
+                          const std::string& identifier,
+                          const std::function<void(T&)>& prepare) {
+    auto screen = platform::ui::Storyboard::named(storyboard)->instantiate<T>(identifier);
+    EXPECT_TRUE(screen) << identifier;
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!screen || !navigation)
+      return screen;
+    prepare(*screen);
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("PairingResult-" + name + ".png");
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+};
+
+// Every label under the view whose text does not fit its frame.
+void cutLabels(const std::shared_ptr<platform::ui::View>& view, std::vector<std::string>& out) {
+  if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+      label && !label->isHidden() && label->textIsCut())
+    out.push_back(label->text());
+  for (const auto& child : view->subviews())
+    if (!child->isHidden())
+      cutLabels(child, out);
+}
+
+// The help page after a failed pairing of a scale, which shows every reason and way on, reads
+// whole in each language: every reason and heading has the lines it needs, each part stands under
+// the one before, and the "or" lines are in the page's language.
+TEST_F(PairingResultScreensRoadTest, TheErrorScreenReadsWholeInEveryLanguage) {
+  struct Case {
+    std::string language;
+    std::string orLine;
+  };
+  for (const Case& c : {Case{"en", "-or-"}, Case{"de", "-oder-"}, Case{"ar", "-أو-"}}) {
+    SCOPED_TRACE(c.language);
+    launchSignedIn(c.language);
+    auto scale = model("VSC-520");
+    ASSERT_TRUE(scale);
+    auto page = push<vantaline::PairingErrorViewController>(
+        "OtherDevicesPairing", "PairingErrorViewController",
+        [&](vantaline::PairingErrorViewController& s) { s.selectedDeviceModel = scale; });
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->deviceSupportErrorView->isHidden()) << "the scale shows every part";
+    std::vector<std::string> cut;
+    cutLabels(page->view(), cut);
+    EXPECT_TRUE(cut.empty()) << "cut: " << (cut.empty() ? "" : cut.front());
+    EXPECT_EQ(page->restartPairingOrLabel->text(), c.orLine);
+    EXPECT_EQ(page->visitWebsiteOrLabel->text(), c.orLine);
+    // Top to bottom as the page reads: no part runs into the next.
+    const std::vector<std::shared_ptr<platform::ui::View>> parts{
+        page->errorHeadingLabel,      page->errorDescriptionLabel, page->pairingErrorLabel,
+        page->restartPairingButton,   page->restartPairingOrLabel, page->shareReportStackView,
+        page->shareReportButtonView,  page->shareReportOrLabel,    page->deviceSupportErrorView,
+        page->visitWebsiteButtonView, page->visitWebsiteOrLabel,   page->checkFAQsErrorLabel,
+        page->goToFAQsButton};
+    for (size_t i = 1; i < parts.size(); ++i)
+      EXPECT_LE(parts[i - 1]->frame().maxY(), parts[i]->frame().minY()) << "part " << i;
+    EXPECT_TRUE(platform::ui::snapshot(gallery("Error-" + c.language)));
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace apptest

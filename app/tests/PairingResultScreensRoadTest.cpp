@@ -174,5 +174,37 @@ TEST_F(PairingResultScreensRoadTest, TheErrorScreenReadsWholeInEveryLanguage) {
   }
 }
 
+// The unlink steps of each flow read whole in German and Arabic: the title, as long as three
+// lines, stands whole above the steps.
+TEST_F(PairingResultScreensRoadTest, TheUnlinkStepsReadWholeInEveryLanguage) {
+  using vantaline::TestingViewType;
+  for (const std::string language : {"de", "ar"}) {
+    SCOPED_TRACE(language);
+    launchSignedIn(language);
+    for (const auto flow :
+         {TestingViewType::pairing, TestingViewType::testing, TestingViewType::pairingAfterTesting,
+          TestingViewType::pairingUnmatched}) {
+      SCOPED_TRACE(static_cast<int>(flow));
+      auto page = push<vantaline::PairingAuthorizationErrorViewController>(
+          "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+          [&](vantaline::PairingAuthorizationErrorViewController& s) {
+            s.selectedDeviceModel = model("VSC-520");
+            s.testingFlowType = flow;
+          });
+      ASSERT_TRUE(page);
+      ASSERT_FALSE(page->titleLabel->text().empty());
+      std::vector<std::string> cut;
+      cutLabels(page->view(), cut);
+      EXPECT_TRUE(cut.empty()) << "cut: " << (cut.empty() ? "" : cut.front());
+      EXPECT_LE(page->titleLabel->frame().maxY(), page->intructionsCollectionView->frame().minY());
+      if (flow == TestingViewType::pairingAfterTesting) {
+        EXPECT_TRUE(platform::ui::snapshot(gallery("Unlink-" + language)));
+      }
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
 }  // namespace apptest

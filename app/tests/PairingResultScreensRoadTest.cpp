@@ -27,6 +27,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
@@ -201,6 +202,39 @@ TEST_F(PairingResultScreensRoadTest, TheUnlinkStepsReadWholeInEveryLanguage) {
         EXPECT_TRUE(platform::ui::snapshot(gallery("Unlink-" + language)));
       }
     }
+    TearDown();
+    SetUp();
+  }
+}
+
+// The pop-up for a watch that was not found, as the pairing screen fills it, reads whole in every
+// language: the card grows for a long title and message and still holds both buttons under the
+// picture.
+TEST_F(PairingResultScreensRoadTest, TheNotFoundPopUpReadsWholeInEveryLanguage) {
+  for (const std::string language : {"en", "de", "ar"}) {
+    SCOPED_TRACE(language);
+    launchSignedIn(language);
+    auto alert = vantaline::PairingErrorAlertView::create();
+    alert->titleMessageLabel->setText(vantaline::localized("pairing_device_not_found"));
+    alert->configure(vantaline::localized("pairing_device_pair_timeout_description"),
+                     vantaline::localized("def_try_again"), vantaline::localized("def_cancel"),
+                     vantaline::PairingErrorAlertButtons::both);
+    platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+    app().settle();
+    std::vector<std::string> cut;
+    cutLabels(alert, cut);
+    EXPECT_TRUE(cut.empty()) << "cut: " << (cut.empty() ? "" : cut.front());
+    EXPECT_LE(alert->titleMessageLabel->frame().maxY(), alert->messageLabel->frame().minY());
+    EXPECT_LE(alert->messageLabel->frame().maxY(), alert->instructionImage->frame().minY());
+    EXPECT_LE(alert->instructionImage->frame().maxY(), alert->positiveButton->frame().minY());
+    EXPECT_LE(alert->destructiveButton->frame().maxY(), alert->bounds().size.height);
+    const auto card = alert->convertRectTo(alert->bounds(), nullptr);
+    const auto screen = platform::ui::Screen::main().bounds();
+    EXPECT_GE(card.minY(), 0);
+    EXPECT_LE(card.maxY(), screen.size.height);
+    EXPECT_TRUE(platform::ui::snapshot(gallery("NotFound-" + language)));
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
     TearDown();
     SetUp();
   }

@@ -240,5 +240,46 @@ TEST_F(PairingResultScreensRoadTest, TheNotFoundPopUpReadsWholeInEveryLanguage) 
   }
 }
 
+// A user who keeps data on the phone and paired a watch is offered the cloud: the "no" of the
+// offer reads as an underlined link in every language and shrinks to its width, and the offer's
+// texts read whole.
+TEST_F(PairingResultScreensRoadTest, TheCloudOfferReadsWholeWithItsNoUnderlined) {
+  for (const std::string language : {"en", "de", "ar"}) {
+    SCOPED_TRACE(language);
+    launchSignedIn(language);
+    auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+    ASSERT_TRUE(cloud);
+    cloud->cloudUserFromProfile = false;
+    cloud->cloudUserFromOneTrust = false;
+    auto watch = model("KV-80");
+    ASSERT_TRUE(watch && watch->isKorvaneWatch());
+    auto complete = push<vantaline::PairingCompleteViewController>(
+        "Pairing", "PairingCompleteViewController",
+        [&](vantaline::PairingCompleteViewController& s) {
+          s.selectedDeviceModel = watch;
+          s.isSuccessfulPairing = true;
+        });
+    ASSERT_TRUE(complete);
+    complete->nextButton->tapped();
+    app().settle();
+    ASSERT_FALSE(complete->nonCloudUserButtonStackView->isHidden());
+    auto& no = *complete->disagreeCloudOptInButton;
+    const auto title = no.attributedTitleForState(platform::ui::ControlState::normal);
+    ASSERT_TRUE(title) << "the no is drawn as an attributed title";
+    EXPECT_EQ(title->string(),
+              vantaline::localized("kv_pairing_cloud_benefits_screen_no_button_text"));
+    for (const auto& run : title->runs())
+      EXPECT_TRUE(run.attributes.underline) << "every word of the no is underlined";
+    EXPECT_TRUE(no.titleLabel()->adjustsFontSizeToFitWidth);
+    std::vector<std::string> cut;
+    cutLabels(complete->view(), cut);
+    EXPECT_TRUE(cut.empty()) << "cut: " << (cut.empty() ? "" : cut.front());
+    EXPECT_TRUE(platform::ui::snapshot(gallery("CloudOffer-" + language)));
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
 }  // namespace apptest

@@ -44,6 +44,7 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
+#include "ui/UnderlinedTitle.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -222,6 +223,7 @@ void PairingCompleteViewController::setupUI() {
   descriptionLabel->setFont(fontNamed("Lato-Regular", 15));
   nextButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
   setCornerRadius(*nextButton, 4);
+  disagreeCloudOptInButton->titleLabel()->adjustsFontSizeToFitWidth = true;
   if (viewType == PairingViewType::ekgAdd)
     addRightBarButton("def_cancel");
   if (!selectedDeviceModel) {
@@ -712,7 +714,9 @@ void PairingCompleteViewController::showCloudOptInOffer() {
   pcs::showAfibTitle(*titleLabel, localized(selectedDeviceModel->pairingSuccessMessage),
                      "AfibDetection");
   agreeCloudOptInButton->setTitle(localized("kv_pairing_cloud_benefits_screen_yes_button_text"));
-  disagreeCloudOptInButton->setTitle(localized("kv_pairing_cloud_benefits_screen_no_button_text"));
+  // The "no" reads as a link: its words underlined in the button's own font and colour.
+  setUnderlinedTitle(*disagreeCloudOptInButton,
+                     localized("kv_pairing_cloud_benefits_screen_no_button_text"));
   bottomLinkButton->setHidden(true);
   nonCloudUserButtonStackView->setHidden(false);
   nextButton->setHidden(true);

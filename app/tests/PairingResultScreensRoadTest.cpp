@@ -23,6 +23,7 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -40,6 +41,7 @@
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
+#include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
 
 namespace apptest {
@@ -276,6 +278,70 @@ TEST_F(PairingResultScreensRoadTest, TheCloudOfferReadsWholeWithItsNoUnderlined)
     cutLabels(complete->view(), cut);
     EXPECT_TRUE(cut.empty()) << "cut: " << (cut.empty() ? "" : cut.front());
     EXPECT_TRUE(platform::ui::snapshot(gallery("CloudOffer-" + language)));
+    TearDown();
+    SetUp();
+  }
+}
+
+// On the small phone as on the usual one, the result's picture leaves room for what stands under
+// it: the pulse-wave monitor's learn-more link and the help link of a failure stand above the next
+// button, where a finger reaches them, and the cloud offer's buttons stand under the picture.
+TEST_F(PairingResultScreensRoadTest, TheResultsLinksAndOfferStandAboveTheButtons) {
+  struct Case {
+    std::string identifier;
+    bool success;
+    bool offer;
+  };
+  const std::vector<Case> cases{
+      {"VBP-144", true, false}, {"VBP-200", false, false}, {"KV-80", true, true}};
+  for (const std::string device : {"phone-small", "phone"}) {
+    SCOPED_TRACE(device);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
+    launchSignedIn("de");
+    auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+    ASSERT_TRUE(cloud);
+    cloud->cloudUserFromProfile = false;
+    cloud->cloudUserFromOneTrust = false;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.identifier);
+      auto paired = model(c.identifier);
+      ASSERT_TRUE(paired);
+      platform::UserDefaults::standard()->setInteger(0, "errorPairingDeviceCount");
+      auto complete = push<vantaline::PairingCompleteViewController>(
+          "Pairing", "PairingCompleteViewController",
+          [&](vantaline::PairingCompleteViewController& s) {
+            s.selectedDeviceModel = paired;
+            s.isSuccessfulPairing = c.success;
+          });
+      ASSERT_TRUE(complete);
+      if (c.offer) {
+        complete->nextButton->tapped();
+        app().settle();
+        ASSERT_FALSE(complete->nonCloudUserButtonStackView->isHidden());
+        EXPECT_LE(complete->deviceImageView->frame().maxY(),
+                  complete->nonCloudUserButtonStackView->frame().minY());
+        EXPECT_TRUE(platform::ui::snapshot(gallery("Offer-" + device)));
+        continue;
+      }
+      ASSERT_FALSE(complete->bottomLinkButton->isHidden());
+      EXPECT_LE(complete->deviceImageView->frame().maxY(),
+                complete->bottomLinkButton->frame().minY());
+      EXPECT_LE(complete->bottomLinkButton->frame().maxY(), complete->nextButton->frame().minY())
+          << "the link stands above the next button";
+      EXPECT_GT(complete->deviceImageView->frame().size.height, 100) << "the picture still shows";
+      EXPECT_TRUE(platform::ui::snapshot(
+          gallery(std::string(c.success ? "Success-" : "Failure-") + device)));
+      if (c.success) {
+        // A finger on the link opens the AFib learn-more screen.
+        auto tapped = app().tap(complete->bottomLinkButton);
+        EXPECT_TRUE(tapped) << (tapped ? "" : tapped.error().description());
+        app().settle();
+        auto top = appNavigation()->topViewController();
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->className(), "AfibLearnMoreViewController");
+      }
+    }
     TearDown();
     SetUp();
   }

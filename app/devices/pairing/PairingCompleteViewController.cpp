@@ -363,12 +363,17 @@ void PairingCompleteViewController::viewWillLayoutSubviews() {
   y += 88;
   descriptionLabel->setFrame({side, y, width, 88});
   y += 96;
-  deviceImageView->setFrame({side, y, width, 220});
-  y += 236;
-  bottomLinkButton->setFrame({side, y, width, 32});
   const double bottom = size.height - view()->safeAreaInsets().bottom;
   nextButton->setFrame({side, bottom - 72, width, 48});
   nonCloudUserButtonStackView->setFrame({side, bottom - 132, width, 108});
+  // The picture takes the room the buttons and the link below it leave (less on a small phone),
+  // so that the link stays above the buttons where a finger reaches it.
+  const double controlsTop = nonCloudUserButtonStackView->isHidden() ? bottom - 72 : bottom - 132;
+  const double link = bottomLinkButton->isHidden() ? 0 : 48;
+  const double picture = std::clamp(controlsTop - 16 - link - y, 0.0, 220.0);
+  deviceImageView->setFrame({side, y, width, picture});
+  y += picture + 16;
+  bottomLinkButton->setFrame({side, y, width, 32});
 }
 
 void PairingCompleteViewController::viewWillAppear(bool animated) {
@@ -720,6 +725,7 @@ void PairingCompleteViewController::showCloudOptInOffer() {
   bottomLinkButton->setHidden(true);
   nonCloudUserButtonStackView->setHidden(false);
   nextButton->setHidden(true);
+  view()->setNeedsLayout();
 }
 
 void PairingCompleteViewController::agreeCloudOptInButtonClicked() {

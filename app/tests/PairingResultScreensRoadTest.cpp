@@ -347,5 +347,54 @@ TEST_F(PairingResultScreensRoadTest, TheResultsLinksAndOfferStandAboveTheButtons
   }
 }
 
+// The result of a migrated monitor's test, as the test screen hands it on, reads whole on the
+// small phone in every language, its buttons under its texts: after a success the way on, after a
+// failure the reason, the pairing and the test again.
+TEST_F(PairingResultScreensRoadTest, TheTestResultReadsWholeOnASmallPhone) {
+  for (const std::string language : {"en", "de", "ar"}) {
+    SCOPED_TRACE(language);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone-small"));
+    launchSignedIn(language);
+    ConnectedDevice device;
+    device.setDeviceLocalName("blesmart_00000200a1b2");
+    device.setUuid("6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
+    device.setApp("ZQ");
+    device.setIsActive(1);
+    storeRecord(device);
+    auto tested = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(device);
+    ASSERT_TRUE(tested->selectedPairDeviceModel) << "the older app's monitor is in the catalogue";
+    for (const bool success : {true, false}) {
+      SCOPED_TRACE(success);
+      auto result = push<vantaline::DataSyncResultViewController>(
+          "Pairing", "DataSyncResultViewController",
+          [&](vantaline::DataSyncResultViewController& s) {
+            s.isTestSuccessful = success;
+            s.selectedDeviceViewModel = tested;
+          });
+      ASSERT_TRUE(result);
+      EXPECT_EQ(result->subTitleLabel->text(),
+                vantaline::localized(success ? "td_device_test_success_title"
+                                             : "td_device_test_failed_title"));
+      if (!success) {
+        EXPECT_EQ(result->descriptionLabel->text(),
+                  vantaline::localized("td_device_test_failed_description"));
+      }
+      std::vector<std::string> cut;
+      cutLabels(result->view(), cut);
+      EXPECT_TRUE(cut.empty()) << "cut: " << (cut.empty() ? "" : cut.front());
+      EXPECT_LE(result->subTitleLabel->frame().maxY(), result->descriptionLabel->frame().minY());
+      EXPECT_LE(result->descriptionLabel->frame().maxY(), result->pairButton->frame().minY());
+      EXPECT_LE(result->pairButton->frame().maxY(), result->view()->bounds().size.height);
+      if (!success) {
+        EXPECT_FALSE(result->testButton->isHidden());
+        EXPECT_LE(result->testButton->frame().maxY(), result->view()->bounds().size.height);
+        EXPECT_TRUE(platform::ui::snapshot(gallery("TestFailed-small-" + language)));
+      }
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
 }  // namespace apptest

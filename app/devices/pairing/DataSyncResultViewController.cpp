@@ -1,5 +1,7 @@
 #include "devices/pairing/DataSyncResultViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "analytics/WQAnalytics.h"
@@ -129,9 +131,13 @@ void DataSyncResultViewController::viewDidLayoutSubviews() {
     part->setFrame({side, y, width, height});
     y += height + 12;
   };
+  // A text takes the lines it needs (German runs to four on a small phone), at least its room.
+  auto fitted = [width](const platform::ui::Label& label, double least) {
+    return std::max(least, std::ceil(label.sizeThatFits({width, 10000}).height));
+  };
   place(deviceImageView, 180);
-  place(subTitleLabel, 52);
-  place(descriptionLabel, 66);
+  place(subTitleLabel, fitted(*subTitleLabel, 52));
+  place(descriptionLabel, fitted(*descriptionLabel, 66));
   place(pairButton, 44);
   place(testButton, 44);
 }

@@ -396,5 +396,61 @@ TEST_F(PairingResultScreensRoadTest, TheTestResultReadsWholeOnASmallPhone) {
   }
 }
 
+// What the cloud offer after pairing a watch leaves behind: "no" sends nothing and keeps the
+// profile on the phone only; "yes" sends the profile with cloud storage on and stores it so.
+TEST_F(PairingResultScreensRoadTest, TheCloudOfferStoresAndSendsOnlyWhatTheUserChose) {
+  for (const bool agree : {false, true}) {
+    SCOPED_TRACE(agree);
+    launchSignedIn();
+    {
+      auto phoneOnly = vantaline::UserProfile::fetch(kEmail);
+      ASSERT_TRUE(phoneOnly);
+      vantaline::UserProfile copy(phoneOnly->detachedCopy());
+      copy.setCloudOpt(false);
+      storeRecord(copy);
+    }
+    auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+    ASSERT_TRUE(cloud);
+    cloud->cloudUserFromProfile = false;
+    cloud->cloudUserFromOneTrust = false;
+    auto complete = push<vantaline::PairingCompleteViewController>(
+        "Pairing", "PairingCompleteViewController",
+        [&](vantaline::PairingCompleteViewController& s) {
+          s.selectedDeviceModel = model("KV-80");
+          s.isSuccessfulPairing = true;
+        });
+    ASSERT_TRUE(complete);
+    complete->nextButton->tapped();
+    app().settle();
+    const size_t before = standIn_->journal().size();
+    auto tapped = app().tap(
+        agree ? std::static_pointer_cast<platform::ui::View>(complete->agreeCloudOptInButton)
+              : std::static_pointer_cast<platform::ui::View>(complete->disagreeCloudOptInButton));
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settleRunLoop(app(), 10);
+    std::vector<std::string> optIns;
+    const auto journal = standIn_->journal();
+    for (size_t i = before; i < journal.size(); ++i)
+      if (journal[i].path == "/user" && journal[i].method != "GET")
+        optIns.push_back(journal[i].body);
+    auto stored = vantaline::UserProfile::fetch(kEmail);
+    ASSERT_TRUE(stored);
+    if (!agree) {
+      EXPECT_TRUE(optIns.empty()) << "nothing goes up: " << optIns.front();
+      EXPECT_FALSE(stored->cloudOpt());
+    } else {
+      // The opt-in itself, then the stored profile as it goes up with the pending changes.
+      ASSERT_FALSE(optIns.empty());
+      EXPECT_NE(optIns.front().find("\"cloudOpt\":true"), std::string::npos) << optIns.front();
+      for (const auto& body : optIns)
+        EXPECT_EQ(body.find("\"cloudOpt\":false"), std::string::npos) << body;
+      EXPECT_TRUE(stored->cloudOpt());
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
 }  // namespace apptest

@@ -452,5 +452,46 @@ TEST_F(PairingResultScreensRoadTest, TheCloudOfferStoresAndSendsOnlyWhatTheUserC
   }
 }
 
+// The opt-in that does not reach the service (the service gone while the phone is online): the
+// user is told, the offer stays for another choice and the profile stays on the phone only.
+TEST_F(PairingResultScreensRoadTest, AFailedCloudOptInKeepsTheOfferAndTheProfile) {
+  launchSignedIn("de");
+  {
+    auto phoneOnly = vantaline::UserProfile::fetch(kEmail);
+    ASSERT_TRUE(phoneOnly);
+    vantaline::UserProfile copy(phoneOnly->detachedCopy());
+    copy.setCloudOpt(false);
+    storeRecord(copy);
+  }
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->cloudUserFromProfile = false;
+  cloud->cloudUserFromOneTrust = false;
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = model("KV-80");
+        s.isSuccessfulPairing = true;
+      });
+  ASSERT_TRUE(complete);
+  complete->nextButton->tapped();
+  app().settle();
+  auto before = appNavigation()->topViewController();
+  standIn_.reset();
+  setOnline(true);
+  auto tapped = app().tap(complete->agreeCloudOptInButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  settleRunLoop(app(), 60);
+  const auto message = alertMessage();
+  ASSERT_TRUE(message) << "the user is told";
+  EXPECT_FALSE(message->empty());
+  EXPECT_EQ(appNavigation()->topViewController(), before);
+  EXPECT_FALSE(complete->nonCloudUserButtonStackView->isHidden()) << "the offer stays";
+  auto stored = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(stored->cloudOpt());
+  EXPECT_TRUE(platform::ui::snapshot(gallery("CloudOfferFailed-de")));
+}
+
 }  // namespace
 }  // namespace apptest

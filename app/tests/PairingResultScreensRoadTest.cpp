@@ -493,5 +493,46 @@ TEST_F(PairingResultScreensRoadTest, AFailedCloudOptInKeepsTheOfferAndTheProfile
   EXPECT_TRUE(platform::ui::snapshot(gallery("CloudOfferFailed-de")));
 }
 
+// On a tablet the test result keeps two thirds of the width, centred, as the unlink steps before
+// it do; on a phone it keeps its margins of 25 points.
+TEST_F(PairingResultScreensRoadTest, TheTestResultUsesATabletsWidthAsTheUnlinkStepsDo) {
+  struct Case {
+    std::string device;
+    double margin;
+  };
+  for (const Case& c : {Case{"tablet", 768 * 0.33 / 2}, Case{"phone", 25}}) {
+    SCOPED_TRACE(c.device);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.device));
+    launchSignedIn("de");
+    ConnectedDevice device;
+    device.setDeviceLocalName("blesmart_00000200a1b2");
+    device.setApp("ZQ");
+    device.setIsActive(1);
+    storeRecord(device);
+    auto tested = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(device);
+    auto result = push<vantaline::DataSyncResultViewController>(
+        "Pairing", "DataSyncResultViewController",
+        [&](vantaline::DataSyncResultViewController& s) { s.selectedDeviceViewModel = tested; });
+    ASSERT_TRUE(result);
+    auto unlink = push<vantaline::PairingAuthorizationErrorViewController>(
+        "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+        [&](vantaline::PairingAuthorizationErrorViewController& s) {
+          s.selectedDeviceModel = tested->selectedPairDeviceModel;
+          s.testingFlowType = vantaline::TestingViewType::pairingAfterTesting;
+        });
+    ASSERT_TRUE(unlink);
+    const double width = result->view()->bounds().size.width;
+    for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
+             result->subTitleLabel, result->descriptionLabel, result->pairButton}) {
+      EXPECT_NEAR(part->frame().minX(), c.margin, 1);
+      EXPECT_NEAR(width - part->frame().maxX(), c.margin, 1);
+    }
+    EXPECT_NEAR(result->pairButton->frame().minX(), unlink->shareReportButton->frame().minX(), 1)
+        << "as wide as the unlink steps' button";
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
 }  // namespace apptest

@@ -28,6 +28,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -124,7 +125,8 @@ void DataSyncResultViewController::viewWillDisappear(bool animated) {
 void DataSyncResultViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   const auto size = view()->bounds().size;
-  const double side = 25;
+  // On a tablet the content keeps two thirds of the width, centred, as the flow's other screens.
+  const double side = padHorizontalMargin(0.67, 25);
   const double width = size.width - 2 * side;
   double y = view()->safeAreaInsets().top + 24;
   auto place = [&](const std::shared_ptr<platform::ui::View>& part, double height) {

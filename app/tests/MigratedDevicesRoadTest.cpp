@@ -824,13 +824,29 @@ struct OlderMonitor {
   SimulatedLinkDevice link;
   std::string localName;
 };
-OlderMonitor addOlderMonitor(sim::SimulatedRadio& radio) {
+// The older app's monitor with `readings` unsent readings of its first user (two by default, as
+// addTwoUnsentReadings gives them; otherwise one a day from 10 November 2023 at 08:15).
+OlderMonitor addOlderMonitor(sim::SimulatedRadio& radio, int readings = 2) {
   static const platform::Data serialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
                                            0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
   sim::BloodPressureMonitorImage image;
   image.clock = sim::Clock{2023, 11, 14, 12, 0, 0};
   image.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
-  addTwoUnsentReadings(image.users[0]);
+  if (readings == 2) {
+    addTwoUnsentReadings(image.users[0]);
+  } else {
+    for (int i = 0; i < readings; ++i) {
+      sim::BloodPressureImageReading r;
+      r.time = sim::Clock{2023, 11, 1 + i, 8, 15, 0};
+      r.systolic = 120 + i;
+      r.diastolic = 80;
+      r.pulse = 60;
+      r.sequence = i + 1;
+      image.users[0].readings.push_back(r);
+    }
+    image.users[0].lastSequence = readings;
+    image.users[0].unsent = readings;
+  }
   auto link = addLinkDevice(radio, "Older monitor", 0, 0x0200, "A1",
                             sim::ProprietaryCommands::bloodPressureMonitorLayout(), serialPrefix,
                             [&](const platform::Data& productIndex) {
@@ -838,8 +854,8 @@ OlderMonitor addOlderMonitor(sim::SimulatedRadio& radio) {
                               return sim::buildBloodPressureMonitor(image);
                             });
   link.advertiser.setFlags({});
-  link.advertiser.setLatestSequenceNumber(1, 2);
-  link.advertiser.setNumberOfRecords(1, 2);
+  link.advertiser.setLatestSequenceNumber(1, readings);
+  link.advertiser.setNumberOfRecords(1, readings);
   link.advertiser.apply(*link.device);
   return {link, ConnectedDevice::lowercasedLocalName(link.advertiser.localName())};
 }
@@ -961,6 +977,44 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAnOlderMonitorReadsItOnTheRadio) {
   // The monitor is this app's now and transfers automatically; the road ends here.
   vantaline::ConnectedDeviceManager::shared().stopAllAutoDataTransfer();
   radio->removeDevice(monitor.link.device->identifier());
+}
+
+// The test of the older app's monitor ends on its result whatever the monitor holds: with no
+// reading, one or many not yet sent, the monitor answered, so the test succeeded, and what it
+// held is stored.
+TEST_F(MigratedDevicesRoadTest, TheTestSucceedsWithNoneOneOrManyReadings) {
+  for (const int readings : {0, 1, 12}) {
+    SCOPED_TRACE(readings);
+    auto radio = sim::SimulatedRadio::create();
+    radio->install();
+    auto monitor = addOlderMonitor(*radio, readings);
+    monitor.link.device->setAuthenticateResult(0x00);
+    launch("US", {{monitor.localName.c_str(), "XQ", "Kitchen", "M-1", false, "SN-OLDER-1"}});
+    auto list = top<TDMigratedDevicesListViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tap(list->testingButton));
+    auto watchApp = top<vantaline::KVMigrationInstructionsViewController>();
+    ASSERT_TRUE(watchApp && tap(watchApp->confirmButton));
+    auto instructions = top<vantaline::DataTransferInstructionViewController>();
+    ASSERT_TRUE(instructions && tap(instructions->nextButton));
+    auto result = [&] { return top<vantaline::DataSyncResultViewController>(); };
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return result() != nullptr; },
+                                                   platform::secondsToDuration(300)))
+        << stack()->topViewController()->className();
+    settleRunLoop(app(), 1);
+    EXPECT_TRUE(result()->isTestSuccessful);
+    EXPECT_EQ(result()->subTitleLabel->text(),
+              vantaline::localized("td_device_test_success_title"));
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database && *database);
+    (*database)->refresh();
+    EXPECT_EQ((*database)->objects<vantaline::BloodPressure>().count(),
+              static_cast<size_t>(readings));
+    vantaline::ConnectedDeviceManager::shared().stopAllAutoDataTransfer();
+    radio->removeDevice(monitor.link.device->identifier());
+    TearDown();
+    SetUp();
+  }
 }
 
 // The screen's cancel asks first: no goes on testing, yes leaves the test.

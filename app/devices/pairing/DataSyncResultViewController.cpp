@@ -1,5 +1,7 @@
 #include "devices/pairing/DataSyncResultViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "analytics/WQAnalytics.h"
@@ -26,6 +28,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -122,16 +125,21 @@ void DataSyncResultViewController::viewWillDisappear(bool animated) {
 void DataSyncResultViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   const auto size = view()->bounds().size;
-  const double side = 25;
+  // On a tablet the content keeps two thirds of the width, centred, as the flow's other screens.
+  const double side = padHorizontalMargin(0.67, 25);
   const double width = size.width - 2 * side;
   double y = view()->safeAreaInsets().top + 24;
   auto place = [&](const std::shared_ptr<platform::ui::View>& part, double height) {
     part->setFrame({side, y, width, height});
     y += height + 12;
   };
+  // A text takes the lines it needs (German runs to four on a small phone), at least its room.
+  auto fitted = [width](const platform::ui::Label& label, double least) {
+    return std::max(least, std::ceil(label.sizeThatFits({width, 10000}).height));
+  };
   place(deviceImageView, 180);
-  place(subTitleLabel, 52);
-  place(descriptionLabel, 66);
+  place(subTitleLabel, fitted(*subTitleLabel, 52));
+  place(descriptionLabel, fitted(*descriptionLabel, 66));
   place(pairButton, 44);
   place(testButton, 44);
 }

@@ -1,5 +1,7 @@
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "analytics/WQAnalytics.h"
@@ -248,13 +250,17 @@ void PairingAuthorizationErrorViewController::viewDidLayoutSubviews() {
   // A lead-in this flow gives no text takes no room. The reason a device was removed comes
   // before the unlink lead-in, whose colon introduces the steps right under it. The lead-ins
   // keep their room when paging hides them, so the steps stay where they are.
+  // A text takes the lines it needs (German titles run to three), at least its usual height.
+  auto fitted = [width](const platform::ui::Label& label, double least) {
+    return std::max(least, std::ceil(label.sizeThatFits({width, 10000}).height));
+  };
   auto placeText = [&](const std::shared_ptr<platform::ui::Label>& label, double height) {
     if (label->text().empty())
       label->setFrame({spaceConstraint, y, width, 0});
     else
-      place(label, height);
+      place(label, fitted(*label, height));
   };
-  place(titleLabel, 52);
+  place(titleLabel, fitted(*titleLabel, 52));
   placeText(deviceRemovedMessageLabel, 44);
   placeText(instructionDescriptionLabel, 44);
   place(intructionsCollectionView, 260);

@@ -44,6 +44,7 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
+#include "ui/UnderlinedTitle.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -222,6 +223,7 @@ void PairingCompleteViewController::setupUI() {
   descriptionLabel->setFont(fontNamed("Lato-Regular", 15));
   nextButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
   setCornerRadius(*nextButton, 4);
+  disagreeCloudOptInButton->titleLabel()->adjustsFontSizeToFitWidth = true;
   if (viewType == PairingViewType::ekgAdd)
     addRightBarButton("def_cancel");
   if (!selectedDeviceModel) {
@@ -361,12 +363,17 @@ void PairingCompleteViewController::viewWillLayoutSubviews() {
   y += 88;
   descriptionLabel->setFrame({side, y, width, 88});
   y += 96;
-  deviceImageView->setFrame({side, y, width, 220});
-  y += 236;
-  bottomLinkButton->setFrame({side, y, width, 32});
   const double bottom = size.height - view()->safeAreaInsets().bottom;
   nextButton->setFrame({side, bottom - 72, width, 48});
   nonCloudUserButtonStackView->setFrame({side, bottom - 132, width, 108});
+  // The picture takes the room the buttons and the link below it leave (less on a small phone),
+  // so that the link stays above the buttons where a finger reaches it.
+  const double controlsTop = nonCloudUserButtonStackView->isHidden() ? bottom - 72 : bottom - 132;
+  const double link = bottomLinkButton->isHidden() ? 0 : 48;
+  const double picture = std::clamp(controlsTop - 16 - link - y, 0.0, 220.0);
+  deviceImageView->setFrame({side, y, width, picture});
+  y += picture + 16;
+  bottomLinkButton->setFrame({side, y, width, 32});
 }
 
 void PairingCompleteViewController::viewWillAppear(bool animated) {
@@ -712,10 +719,13 @@ void PairingCompleteViewController::showCloudOptInOffer() {
   pcs::showAfibTitle(*titleLabel, localized(selectedDeviceModel->pairingSuccessMessage),
                      "AfibDetection");
   agreeCloudOptInButton->setTitle(localized("kv_pairing_cloud_benefits_screen_yes_button_text"));
-  disagreeCloudOptInButton->setTitle(localized("kv_pairing_cloud_benefits_screen_no_button_text"));
+  // The "no" reads as a link: its words underlined in the button's own font and colour.
+  setUnderlinedTitle(*disagreeCloudOptInButton,
+                     localized("kv_pairing_cloud_benefits_screen_no_button_text"));
   bottomLinkButton->setHidden(true);
   nonCloudUserButtonStackView->setHidden(false);
   nextButton->setHidden(true);
+  view()->setNeedsLayout();
 }
 
 void PairingCompleteViewController::agreeCloudOptInButtonClicked() {

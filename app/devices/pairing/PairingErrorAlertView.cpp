@@ -1,5 +1,7 @@
 #include "devices/pairing/PairingErrorAlertView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/graphics/Color.h"
@@ -27,7 +29,7 @@ PairingErrorAlertView::PairingErrorAlertView() {
 
 std::shared_ptr<PairingErrorAlertView> PairingErrorAlertView::create() {
   auto view = std::make_shared<PairingErrorAlertView>();
-  view->setFrame({0, 0, 320, 420});
+  view->setFrame({0, 0, 320, cardHeight});
   view->setup();
   return view;
 }
@@ -62,7 +64,23 @@ void PairingErrorAlertView::configure(const std::string& message,
   destructiveButton->setHidden(buttons != PairingErrorAlertButtons::both);
   positiveButtonHeight = positiveButton->isHidden() ? 0 : buttonHeight;
   destructiveButtonHeight = destructiveButton->isHidden() ? 0 : buttonHeight;
+  // The card grows by what the title (filled before) and the message need beyond their room.
+  const double width = bounds().size.width - 40;
+  const double grown = cardHeight + titleHeight(width) - 44 + messageHeight(width) - 66;
+  auto card = frame();
+  card.size.height = std::max(cardHeight, grown);
+  setFrame(card);
   setNeedsLayout();
+}
+
+double PairingErrorAlertView::titleHeight(double width) const {
+  if (!titleMessageLabel)
+    return 44;
+  return std::max(44.0, std::ceil(titleMessageLabel->sizeThatFits({width, 10000}).height));
+}
+
+double PairingErrorAlertView::messageHeight(double width) const {
+  return std::max(66.0, std::ceil(messageLabel->sizeThatFits({width, 10000}).height));
 }
 
 void PairingErrorAlertView::layoutSubviews() {
@@ -72,10 +90,13 @@ void PairingErrorAlertView::layoutSubviews() {
   content_->setFrame(bounds());
   const double width = bounds().size.width;
   closeButton->setFrame(mirroredForLayoutDirection({width - 44, 8, 36, 36}, width));
-  titleMessageLabel->setFrame({20, 44, width - 40, 44});
-  messageLabel->setFrame({20, 92, width - 40, 66});
-  instructionImage->setFrame({(width - 120) / 2, 166, 120, 120});
-  double y = 298;
+  const double title = titleHeight(width - 40);
+  const double message = messageHeight(width - 40);
+  titleMessageLabel->setFrame({20, 44, width - 40, title});
+  messageLabel->setFrame({20, 48 + title, width - 40, message});
+  const double image = 56 + title + message;
+  instructionImage->setFrame({(width - 120) / 2, image, 120, 120});
+  double y = image + 132;
   positiveButton->setFrame({20, y, width - 40, positiveButtonHeight});
   y += positiveButtonHeight + (positiveButtonHeight > 0 ? 8 : 0);
   destructiveButton->setFrame({20, y, width - 40, destructiveButtonHeight});

@@ -62,6 +62,11 @@ class PairingErrorAlertView : public platform::ui::MessageView {
 
  private:
   void setup();
+  // How much taller than their usual two and three lines the title and the message need to be at
+  // the card's width (a German message runs to four lines).
+  double titleHeight(double width) const;
+  double messageHeight(double width) const;
+  static constexpr double cardHeight = 420;
   std::shared_ptr<platform::ui::View> content_;
 };
 

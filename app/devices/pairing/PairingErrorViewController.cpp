@@ -1,5 +1,8 @@
 #include "devices/pairing/PairingErrorViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "devices/catalogue/CatalogueScreens.h"
@@ -217,23 +220,29 @@ void PairingErrorViewController::viewDidLayoutSubviews() {
     part->setFrame({side, y, width, height});
     y += height + 8;
   };
+  // A text takes the lines it needs (German reasons run to three), at least its usual height.
+  auto fitted = [width](const platform::ui::Label& label, double least) {
+    return std::max(least, std::ceil(label.sizeThatFits({width, 10000}).height));
+  };
   place(deviceImage, 96);
-  place(errorHeadingLabel, 52);
-  place(errorDescriptionLabel, 22);
-  place(pairingErrorLabel, 44);
+  place(errorHeadingLabel, fitted(*errorHeadingLabel, 52));
+  place(errorDescriptionLabel, fitted(*errorDescriptionLabel, 22));
+  place(pairingErrorLabel, fitted(*pairingErrorLabel, 44));
   place(restartPairingButton, 44);
   place(restartPairingOrLabel, 20);
-  place(shareReportStackView, 44);
-  appTroubleErrorLabel->setFrame({0, 0, width, 44});
+  const double appTrouble = fitted(*appTroubleErrorLabel, 44);
+  place(shareReportStackView, appTrouble);
+  appTroubleErrorLabel->setFrame({0, 0, width, appTrouble});
   place(shareReportButtonView, 44);
   shareReportButton->setFrame({0, 0, width, 44});
   place(shareReportOrLabel, 20);
-  place(deviceSupportErrorView, 44);
-  deviceSupportErrorLabel->setFrame({0, 0, width, 44});
+  const double deviceSupport = fitted(*deviceSupportErrorLabel, 44);
+  place(deviceSupportErrorView, deviceSupport);
+  deviceSupportErrorLabel->setFrame({0, 0, width, deviceSupport});
   place(visitWebsiteButtonView, 44);
   visitWebsiteButton->setFrame({0, 0, width, 44});
   place(visitWebsiteOrLabel, 20);
-  place(checkFAQsErrorLabel, 44);
+  place(checkFAQsErrorLabel, fitted(*checkFAQsErrorLabel, 44));
   place(goToFAQsButton, 44);
   contentScrollView->setFrame(view()->bounds());
   contentScrollView->setContentSize({size.width, y + 8 + view()->safeAreaInsets().bottom});

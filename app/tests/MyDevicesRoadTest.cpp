@@ -44,6 +44,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "devices/weightfilter/FilterSelectionViewController.h"
 #include "network/ApplicationRequestTypes.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -988,6 +989,80 @@ TEST_F(MyDevicesRoadTest, AFullOfflineUserUnpairsWithoutARequest) {
   EXPECT_FALSE(stored(kMonitorName));
   EXPECT_FALSE(shownAlert());
   EXPECT_FALSE(screen->pairButton->isHidden());
+}
+
+// A filtering scale's settings from its card: the filter switched off, then on again with the
+// other range, each saved from the selection screen; the phone's profile and the stand-in's hold
+// each choice, the screen opened again shows what was saved, and a second phone gets the last.
+TEST_F(MyDevicesRoadTest, AScalesFilterChoicesReachThePhoneAndTheCloud) {
+  constexpr const char* kFilterScale = "nodarvix_00010212c3";  // group 1, included 530
+  launchSignedIn();
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  vantaline::UserProfile filtering(profile->detachedCopy());
+  filtering.setWeightRange(5);
+  filtering.setIsWeightFilteringActive(true);
+  storeRecord(filtering);
+  standIn_->updateProfile(kEmail, Dictionary{{"weightRange", Value(int64_t{5})},
+                                             {"isWeightFilteringActive", Value(int64_t{1})}});
+  storeDevice(kFilterScale, "VSC-530", "SER-530", 2000, {1});
+  auto screen = openMyDevices();
+  ASSERT_EQ(listedNames(*screen), std::vector<std::string>{kFilterScale});
+  const auto openSelection = [&]() -> std::shared_ptr<vantaline::FilterSelectionViewController> {
+    auto scaleCard = card(*screen, 0);
+    if (!scaleCard)
+      return nullptr;
+    scaleCard->settingsButton->tapped();
+    app().settle();
+    return topAs<vantaline::FilterSelectionViewController>();
+  };
+  const auto save = [&](vantaline::FilterSelectionViewController& selection) {
+    auto button = selection.navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled);
+    button->action(*button);
+    settleRunLoop(app());
+  };
+  struct Choice {
+    const char* what;
+    bool off;
+    int row;
+    int64_t range;
+  };
+  for (const Choice& choice :
+       {Choice{"switched off", true, 0, 5}, Choice{"on again with 10 kg", false, 1, 10}}) {
+    SCOPED_TRACE(choice.what);
+    auto selection = openSelection();
+    ASSERT_TRUE(selection && selection->filterTurnSwitch);
+    ASSERT_TRUE(app().tap(selection->filterTurnSwitch->buttons[choice.off ? 0 : 1]));
+    if (!choice.off)
+      selection->tableView()->userSelectRow(platform::ui::IndexPath{0, choice.row});
+    save(*selection);
+    EXPECT_NE(top(), selection) << "save returns to the devices";
+    auto stored = vantaline::UserProfile::fetch(kEmail);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->weightRange(), choice.range);
+    EXPECT_EQ(stored->isWeightFilteringActive(), !choice.off);
+    const Value active(int64_t{choice.off ? 0 : 1});
+    runUntil([&] { return standIn_->profile(kEmail).get("isWeightFilteringActive") == active; },
+             30);
+    EXPECT_EQ(standIn_->profile(kEmail).get("isWeightFilteringActive"), active);
+    EXPECT_EQ(standIn_->profile(kEmail).get("weightRange"), Value(choice.range));
+
+    auto again = openSelection();
+    ASSERT_TRUE(again && again->filterTurnSwitch);
+    EXPECT_EQ(again->filterTurnSwitch->selectedSegmentIndex, choice.off ? 1 : 2);
+    EXPECT_EQ(again->newSelectedFilter, choice.range == 10 ? vantaline::WeightFilter::tenKgFilter
+                                                           : vantaline::WeightFilter::fiveKgFilter);
+    again->backAction();
+    app().settle();
+  }
+  // Another phone signed into the account takes the last choice from the cloud.
+  signInOnAnotherPhone("Road#Pass-11");
+  auto other = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->weightRange(), 10);
+  EXPECT_TRUE(other->isWeightFilteringActive());
 }
 
 // A scale that filters its weights, unpaired from its card or re-paired from its broken card:

@@ -42,6 +42,7 @@
 #include "tests/FixedTimeZone.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -508,6 +509,74 @@ TEST_F(SnapshotViewTest, SectionHeightsFollowTodaysData) {
   EXPECT_DOUBLE_EQ(snapshot->sectionHeight(medication), 240 + 126);
   // Sleep keeps the default height.
   EXPECT_DOUBLE_EQ(snapshot->sectionHeight(sleep), snapshot->lineCount + 90);
+}
+
+// The step goal the user sets (here, or on another phone whose profile came down) reaches the
+// activity section at the next reload of the dashboard's overview, as it reaches the section's
+// height: the section's own cell is made once and reused for every reload.
+TEST_F(SnapshotViewTest, TheActivitySectionFollowsAStepGoalChangedWhileTheDashboardIsOpen) {
+  struct Case {
+    const char* what;
+    int64_t goalBefore;  // 0: no goals record
+    int64_t goalAfter;
+    bool reachedAfter;
+  };
+  const Case cases[] = {
+      {"goal raised above today's steps", 5000, 10000, false},
+      {"goal lowered below today's steps", 10000, 5000, true},
+      {"first goal set, below today's steps", 0, 5000, true},
+      {"first goal set, above today's steps", 0, 8000, false},
+  };
+  pair(kPairedWatch336);
+  setNow(today(18));
+  vantaline::Activity day;
+  day.setStartDate(vantaline::milliseconds(today(0)));
+  day.setTimeZone("0");
+  day.setSteps(
+      vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(), 6000));
+  store(day);
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  auto setGoal = [](int64_t steps) {
+    if (steps == 0) {
+      clearRecords<vantaline::UserGoals>();
+      return;
+    }
+    vantaline::UserGoals goals;
+    goals.setEmailAddress(kEmail);
+    goals.setSteps(steps);
+    store(goals);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setGoal(c.goalBefore);
+    reload(*snapshot);
+    setGoal(c.goalAfter);
+    reload(*snapshot);
+    const int activity = sectionOf(*snapshot, "activity");
+    ASSERT_GE(activity, 0) << keysOf(*snapshot);
+    EXPECT_DOUBLE_EQ(snapshot->sectionHeight(activity), c.reachedAfter ? 90 : 145);
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(activity, 0)));
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->cellTableView->numberOfRowsInSection(0), 1);
+    auto row = cell->cellTableView->cellForRow(platform::ui::IndexPath(0, 0));
+    if (c.reachedAfter) {
+      auto message = std::dynamic_pointer_cast<vantaline::SnapshotDisableCell>(row);
+      ASSERT_TRUE(message) << "the goal reached shows its message";
+      EXPECT_EQ(message->titleLabel->text(),
+                vantaline::localized("activity_snapshot_goal_complete"));
+    } else {
+      auto steps = std::dynamic_pointer_cast<vantaline::ActivityDetailCell>(row);
+      ASSERT_TRUE(steps) << "steps below the goal show the progress row";
+      EXPECT_EQ(steps->stepsAwayLabel->text(),
+                vantaline::countText(c.goalAfter - 6000) + " " +
+                    vantaline::localized("activity_snapshot_steps_away"));
+      app().advance(0.05);
+      EXPECT_NEAR(steps->progressView->progress(), 6000.0 / static_cast<double>(c.goalAfter),
+                  0.001);
+    }
+  }
 }
 
 TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {

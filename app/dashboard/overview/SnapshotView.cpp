@@ -261,6 +261,9 @@ std::optional<std::string> SnapshotView::fill(SnapshotSectionTitleCell& cell,
   }
   if (key == "activity") {
     cell.stepsWalked = snapshotview::stepsText(dashboardActivityViewModel.stepsCount);
+    // The goals of this reload: a reused cell would otherwise keep those read when it was made,
+    // and show a goal reached (or steps away) by a goal the user has changed since.
+    cell.snapshotViewModel.userGoals = activityUserGoals;
     cell.configure(key, viewModel.isActivityEnable);
     return texts.activityMessageText();
   }

@@ -33,6 +33,7 @@
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/Storyboard.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/FixedTimeZone.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/DateHelpers.h"
 #include "ui/DisplayFormat.h"
@@ -163,6 +165,8 @@ class SnapshotViewTest : public VitalsAppTest {
     return tiles_;
   }
   void TearDown() override {
+    // A test in Arabic leaves the next one in English, also when it stops at a failed assertion.
+    speakArabic(false);
     platform::NotificationCenter::defaultCenter().removeObserver(tileObserver_);
     VitalsAppTest::TearDown();
   }
@@ -576,6 +580,122 @@ TEST_F(SnapshotViewTest, TheActivitySectionFollowsAStepGoalChangedWhileTheDashbo
       EXPECT_NEAR(steps->progressView->progress(), 6000.0 / static_cast<double>(c.goalAfter),
                   0.001);
     }
+  }
+}
+
+// Today's temperature and oxygen as the overview's rows show them, left to right and right to
+// left: every label on the row, whole, with its text; the title at the reading side and the value
+// at the far side; the health-store mark drawn inside the row at the far side.
+TEST_F(SnapshotViewTest, TodaysTemperatureAndOxygenRowsShowTheirReadings) {
+  pair(kPairedThermometer);
+  pair(kPairedOximeter);
+  setNow(today(14));
+  vantaline::Temperature temperature;
+  temperature.setStartDate(vantaline::milliseconds(today(9)));
+  temperature.setTimeZone("0");
+  temperature.updateMeasurementLocalDate();
+  temperature.setTemperatureInCelsius(36.8);
+  temperature.setAppData("AH");
+  store(temperature);
+  vantaline::BloodOxygen oxygen;
+  oxygen.setStartDate(vantaline::milliseconds(today(9)));
+  oxygen.setTimeZone("0");
+  oxygen.updateMeasurementLocalDate();
+  oxygen.setOxygenLevel(97);
+  oxygen.setPulse(66);
+  oxygen.setAppData("AH");
+  store(oxygen);
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    auto row = [&](const std::string& key, int at) -> std::shared_ptr<platform::ui::TableViewCell> {
+      const int section = sectionOf(*snapshot, key);
+      if (section < 0)
+        return nullptr;
+      snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                               platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+          snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+      if (!cell)
+        return nullptr;
+      auto found = cell->cellTableView->cellForRow(platform::ui::IndexPath(0, at));
+      if (found)
+        found->layoutIfNeeded();
+      return found;
+    };
+    // The label lies on the row, is not cut and reads `text`.
+    auto expectShown = [](const platform::ui::Label& label, const platform::ui::View& on,
+                          const std::string& text, const char* what) {
+      SCOPED_TRACE(what);
+      EXPECT_EQ(label.text(), text);
+      EXPECT_FALSE(label.isHidden());
+      const auto at = label.convertRectTo(label.bounds(), &on);
+      EXPECT_GT(at.width(), 0);
+      EXPECT_GT(at.height(), 0);
+      EXPECT_GE(at.minX(), 0);
+      EXPECT_LE(at.maxX(), on.bounds().width() + 0.5);
+      EXPECT_GE(at.minY(), 0);
+      EXPECT_LE(at.maxY(), on.bounds().height() + 0.5);
+      EXPECT_FALSE(label.textIsCut());
+    };
+    // The health-store mark: a picture on the row, on the far side of the title.
+    auto expectMark = [&](const platform::ui::View& mark, const platform::ui::Label& title,
+                          const platform::ui::View& on) {
+      SCOPED_TRACE("health-store mark");
+      EXPECT_FALSE(mark.isHidden());
+      auto image = dynamic_cast<const platform::ui::ImageView*>(&mark);
+      ASSERT_TRUE(image && image->image()) << "the mark is a picture";
+      const auto at = mark.convertRectTo(mark.bounds(), &on);
+      EXPECT_GE(at.width(), 10);
+      EXPECT_GE(at.minX(), 0);
+      EXPECT_LE(at.maxX(), on.bounds().width() + 0.5);
+      const auto text = title.convertRectTo(title.drawnTextRect(), &on);
+      if (arabic)
+        EXPECT_LE(at.maxX(), text.minX());
+      else
+        EXPECT_GE(at.minX(), text.maxX());
+    };
+    auto temperatureRow = std::dynamic_pointer_cast<vantaline::OverviewTemperatureCollectionCell>(
+        row("temperature", 0));
+    ASSERT_TRUE(temperatureRow) << keysOf(*snapshot);
+    expectShown(*temperatureRow->titleLabel, *temperatureRow,
+                vantaline::localized("def_last_reading") + ": " +
+                    snapshot->viewModel.latestTemperatureText(),
+                "temperature");
+    expectMark(*temperatureRow->appleHealthDataView, *temperatureRow->titleLabel, *temperatureRow);
+    for (int at : {0, 1}) {
+      SCOPED_TRACE(at == 0 ? "oxygen row" : "pulse row");
+      auto oxygenRow =
+          std::dynamic_pointer_cast<vantaline::OverviewOxygenCollectionCell>(row("oxygen", at));
+      ASSERT_TRUE(oxygenRow) << keysOf(*snapshot);
+      expectShown(*oxygenRow->oxygenTitleLabel, *oxygenRow,
+                  vantaline::localized(at == 0 ? "def_spo2" : "def_pulse"), "title");
+      expectShown(
+          *oxygenRow->oxygeVvalueLabel, *oxygenRow,
+          at == 0 ? "97%" : "66" + platform::lowercased(vantaline::localized("def_bpm_title")),
+          "value");
+      const auto title = oxygenRow->oxygenTitleLabel->convertRectTo(
+          oxygenRow->oxygenTitleLabel->drawnTextRect(), oxygenRow.get());
+      const auto value = oxygenRow->oxygeVvalueLabel->convertRectTo(
+          oxygenRow->oxygeVvalueLabel->drawnTextRect(), oxygenRow.get());
+      if (arabic)
+        EXPECT_LT(value.maxX(), title.minX()) << "the title reads first, from the right";
+      else
+        EXPECT_GT(value.minX(), title.maxX()) << "the title reads first, from the left";
+      if (at == 0)
+        expectMark(*oxygenRow->appleHealthDataView, *oxygenRow->oxygenTitleLabel, *oxygenRow);
+      else
+        EXPECT_TRUE(oxygenRow->oxygenSeperatorLineView->isHidden());
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(),
+        folder / (std::string("DailySnapshotOxygen") + (arabic ? "-ar" : "") + ".png")));
   }
 }
 

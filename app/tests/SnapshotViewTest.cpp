@@ -39,6 +39,7 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/FixedTimeZone.h"
 #include "tests/LanguageTestSupport.h"
@@ -165,7 +166,8 @@ class SnapshotViewTest : public VitalsAppTest {
     return tiles_;
   }
   void TearDown() override {
-    // A test in Arabic leaves the next one in English, also when it stops at a failed assertion.
+    // A test in Arabic or German leaves the next one in English, also when it stops at a failed
+    // assertion.
     speakArabic(false);
     platform::NotificationCenter::defaultCenter().removeObserver(tileObserver_);
     VitalsAppTest::TearDown();
@@ -697,6 +699,75 @@ TEST_F(SnapshotViewTest, TodaysTemperatureAndOxygenRowsShowTheirReadings) {
         *app().window(),
         folder / (std::string("DailySnapshotOxygen") + (arabic ? "-ar" : "") + ".png")));
   }
+}
+
+// The morning and evening lines of blood pressure and weight are read whole in the longer
+// languages: the window title, the edit button's title and both values of each line.
+TEST_F(SnapshotViewTest, MorningAndEveningLinesShowWholeInEveryLanguage) {
+  pair(kPairedMonitor);
+  setNow(today(14));
+  storeBloodPressure(today(8), 126, 80);
+  storeBloodPressure(today(13), 136, 88);
+  storeWeight(today(7.5), 72.4, 23.1);
+  storeWeight(today(12.5), 172.4, 33.1);
+  for (const char* language : {"en-US", "de", "ar"}) {
+    SCOPED_TRACE(language);
+    const bool arabic = std::string(language) == "ar";
+    speakArabic(arabic);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    for (const char* key : {"bp", "weight"}) {
+      SCOPED_TRACE(key);
+      const int section = sectionOf(*snapshot, key);
+      ASSERT_GE(section, 0) << keysOf(*snapshot);
+      snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                               platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+          snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+      ASSERT_TRUE(cell);
+      ASSERT_EQ(cell->cellTableView->numberOfRowsInSection(0), 2);
+      for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row == 0 ? "morning" : "evening");
+        auto line = std::dynamic_pointer_cast<vantaline::BloodPressureDetailCell>(
+            cell->cellTableView->cellForRow(platform::ui::IndexPath(0, row)));
+        ASSERT_TRUE(line);
+        line->layoutIfNeeded();
+        EXPECT_FALSE(line->titleLabel->textIsCut()) << line->titleLabel->text();
+        EXPECT_FALSE(line->readingLabel->textIsCut()) << line->readingLabel->text();
+        const std::string reading = line->readingLabel->text();
+        for (const char* value : std::string(key) == "bp"
+                                     ? (row == 0 ? std::vector<const char*>{"126", "80"}
+                                                 : std::vector<const char*>{"136", "88"})
+                                     : (row == 0 ? std::vector<const char*>{"72.4", "23.1"}
+                                                 : std::vector<const char*>{"172.4", "33.1"}))
+          EXPECT_NE(reading.find(value), std::string::npos) << value << " in " << reading;
+        auto& edit = *line->morningEveningEditButton;
+        if (!edit.isHidden()) {
+          edit.layoutIfNeeded();
+          EXPECT_EQ(edit.titleLabel()->text(), vantaline::localized("def_edit"));
+          EXPECT_FALSE(edit.titleLabel()->textIsCut()) << edit.titleLabel()->text();
+          // The button stays clear of the window's title.
+          const auto title =
+              line->titleLabel->convertRectTo(line->titleLabel->drawnTextRect(), line.get());
+          const auto button =
+              edit.titleLabel()->convertRectTo(edit.titleLabel()->drawnTextRect(), line.get());
+          EXPECT_TRUE(title.intersection(button).isEmpty());
+        }
+      }
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    const int bp = sectionOf(*snapshot, "bp");
+    snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(bp, 0),
+                                             platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(), folder / (std::string("DailySnapshotLines-") + language + ".png")));
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {

@@ -32,6 +32,12 @@ BloodPressureDetailCell::BloodPressureDetailCell() {
 void BloodPressureDetailCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  // A longer word for "Edit" (German's "Bearbeiten") narrows to fit the button.
+  if (morningEveningEditButton) {
+    auto& title = *morningEveningEditButton->titleLabel();
+    title.adjustsFontSizeToFitWidth = true;
+    title.minimumScaleFactor = 0.7;
+  }
 }
 
 void BloodPressureDetailCell::morningEveningEditButtonAction() {

@@ -770,6 +770,61 @@ TEST_F(SnapshotViewTest, MorningAndEveningLinesShowWholeInEveryLanguage) {
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
+// The steps line of the activity section reads from its side in both directions: the steps
+// picture stands before the steps walked, at the left in English and at the right in Arabic.
+TEST_F(SnapshotViewTest, TheStepsLineKeepsItsPictureBeforeItsTextInBothDirections) {
+  pair(kPairedWatch336);
+  setNow(today(14));
+  vantaline::Activity day;
+  day.setStartDate(vantaline::milliseconds(today(0)));
+  day.setTimeZone("0");
+  day.setSteps(
+      vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(), 4321));
+  store(day);
+  vantaline::UserGoals goals;
+  goals.setEmailAddress(kEmail);
+  goals.setSteps(8000);
+  store(goals);
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    const int section = sectionOf(*snapshot, "activity");
+    ASSERT_GE(section, 0) << keysOf(*snapshot);
+    snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                             platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+    ASSERT_TRUE(cell);
+    auto row = std::dynamic_pointer_cast<vantaline::ActivityDetailCell>(
+        cell->cellTableView->cellForRow(platform::ui::IndexPath(0, 0)));
+    ASSERT_TRUE(row);
+    row->layoutIfNeeded();
+    EXPECT_EQ(row->stepsWalkedLabel->text().substr(0, 5), "4,321");
+    const auto picture =
+        row->stepsImageView->convertRectTo(row->stepsImageView->bounds(), row.get());
+    const auto text =
+        row->stepsWalkedLabel->convertRectTo(row->stepsWalkedLabel->drawnTextRect(), row.get());
+    EXPECT_GE(picture.minX(), 0);
+    EXPECT_LE(picture.maxX(), row->bounds().width());
+    if (arabic) {
+      EXPECT_GE(picture.minX(), text.maxX());
+      EXPECT_LE(picture.minX() - text.maxX(), 16) << "the picture stands next to its text";
+    } else {
+      EXPECT_LE(picture.maxX(), text.minX());
+      EXPECT_LE(text.minX() - picture.maxX(), 16) << "the picture stands next to its text";
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(),
+        folder / (std::string("DailySnapshotSteps") + (arabic ? "-ar" : "") + ".png")));
+  }
+}
+
 TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {
   pair(kPairedMonitor);
   pair(kPairedWatch336);

@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -70,6 +71,10 @@ void ActivityDetailCell::awakeFromNib() {
     progressView->trackTintColor = colorFromHexString("#EFF5FA", 0.5);
   }
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  // The nib is drawn left to right: in Arabic the steps picture stands at the right, before the
+  // steps walked.
+  if (stepsImageView && stepsImageView->superview())
+    mirrorSubviewsForLayoutDirection(*stepsImageView->superview());
 }
 
 MuscleAndFatDetailCell::MuscleAndFatDetailCell() {

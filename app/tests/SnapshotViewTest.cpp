@@ -825,6 +825,53 @@ TEST_F(SnapshotViewTest, TheStepsLineKeepsItsPictureBeforeItsTextInBothDirection
   }
 }
 
+// A section's heading reads from its side in both directions: the vital's picture at the
+// leading edge of the card (the left in English, the right in Arabic), its title right after it.
+TEST_F(SnapshotViewTest, SectionHeadingsStartAtTheReadingSide) {
+  pair(kPairedMonitor);
+  setNow(today(14));
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    for (const char* key : {"bp", "medication", "weight"}) {
+      SCOPED_TRACE(key);
+      const int section = sectionOf(*snapshot, key);
+      ASSERT_GE(section, 0) << keysOf(*snapshot);
+      snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                               platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+          snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+      ASSERT_TRUE(cell);
+      cell->layoutIfNeeded();
+      auto& card = *cell->cellMainView;
+      const auto picture = cell->imageBackView->convertRectTo(cell->imageBackView->bounds(), &card);
+      const auto title = cell->titleLabel->convertRectTo(cell->titleLabel->drawnTextRect(), &card);
+      const auto strip = cell->titleBackView->convertRectTo(cell->titleBackView->bounds(), &card);
+      EXPECT_FALSE(cell->titleLabel->textIsCut());
+      if (arabic) {
+        EXPECT_NEAR(picture.maxX(), card.bounds().width(), 0.5);
+        EXPECT_LE(title.maxX(), picture.minX());
+        EXPECT_LE(picture.minX() - title.maxX(), 24) << "the title stands next to the picture";
+        EXPECT_NEAR(strip.maxX(), picture.minX(), 0.5);
+      } else {
+        EXPECT_NEAR(picture.minX(), 0, 0.5);
+        EXPECT_GE(title.minX(), picture.maxX());
+        EXPECT_LE(title.minX() - picture.maxX(), 24) << "the title stands next to the picture";
+        EXPECT_NEAR(strip.minX(), picture.maxX(), 0.5);
+      }
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(),
+        folder / (std::string("DailySnapshotHeadings") + (arabic ? "-ar" : "") + ".png")));
+  }
+}
+
 TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {
   pair(kPairedMonitor);
   pair(kPairedWatch336);

@@ -192,6 +192,10 @@ void SnapshotSectionTitleCell::awakeFromNib() {
   // The goals are read once; without a readable record the steps have no goal.
   snapshotViewModel.userGoals = currentUserGoals();
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  // The nib is drawn left to right: in Arabic the heading starts with the vital's picture at the
+  // card's right edge and its title next to it.
+  if (cellMainView)
+    mirrorSubviewsForLayoutDirection(*cellMainView);
   // One recogniser for every medicine header the cell ever shows.
   std::weak_ptr<SnapshotSectionTitleCell> weak = self;
   headerTap_ = std::make_shared<platform::ui::TapGestureRecognizer>(

@@ -872,6 +872,93 @@ TEST_F(SnapshotViewTest, SectionHeadingsStartAtTheReadingSide) {
   }
 }
 
+// The two-part rows of the body-composition and medication sections read from their side in
+// both directions: the name (or the intake's time) at the leading side, the figure (or the
+// intake's status) at the trailing side, each whole on the row.
+TEST_F(SnapshotViewTest, BodyCompositionAndIntakeRowsReadFromTheirSide) {
+  pair("Nodarvix_00010110S1");
+  setNow(today(14));
+  vantaline::Weight weight;
+  const int64_t ms = vantaline::milliseconds(today(8));
+  weight.setStartDate(ms);
+  weight.setTimeZone("0");
+  weight.setMeasurementLocalDate(ms);
+  weight.setMeasurement(72.4);
+  weight.setBmi(23.1);
+  weight.setBodyFatPercentage(22.5);
+  weight.setSkeletalMusclePercentage(35.1);
+  weight.setVisceralFatLevel(7);
+  store(weight);
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    auto intake = [](const char* status) {
+      return platform::Dictionary{{"medicineName", Value("Amlodipine")}, {"status", Value(status)}};
+    };
+    snapshot->viewModel.medicationList = {intake("consumed"), intake("unconsumed")};
+    snapshot->viewModel.groupMedications();
+    snapshot->tableViewSnapshot->reloadData();
+    app().settle();
+    // The leading label's text stands before the trailing one's in the reading direction, and
+    // both lie whole on the row.
+    auto expectOrder = [&](platform::ui::TableViewCell& row, platform::ui::Label& leading,
+                           platform::ui::Label& trailing) {
+      row.layoutIfNeeded();
+      const auto first = leading.convertRectTo(leading.drawnTextRect(), &row);
+      const auto second = trailing.convertRectTo(trailing.drawnTextRect(), &row);
+      EXPECT_FALSE(leading.textIsCut()) << leading.text();
+      EXPECT_FALSE(trailing.textIsCut()) << trailing.text();
+      for (const auto& at : {first, second}) {
+        EXPECT_GE(at.minX(), 0);
+        EXPECT_LE(at.maxX(), row.bounds().width());
+      }
+      if (arabic)
+        EXPECT_LT(second.maxX(), first.minX()) << leading.text() << " | " << trailing.text();
+      else
+        EXPECT_GT(second.minX(), first.maxX()) << leading.text() << " | " << trailing.text();
+    };
+    auto innerOf = [&](const std::string& key) -> std::shared_ptr<platform::ui::TableView> {
+      const int section = sectionOf(*snapshot, key);
+      if (section < 0)
+        return nullptr;
+      snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                               platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+          snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+      return cell ? cell->cellTableView : nullptr;
+    };
+    auto muscleFat = innerOf("musclefat");
+    ASSERT_TRUE(muscleFat) << keysOf(*snapshot);
+    ASSERT_EQ(muscleFat->numberOfRowsInSection(0), 3);
+    for (int at = 0; at < 3; ++at) {
+      SCOPED_TRACE("body composition row " + std::to_string(at));
+      auto row = std::dynamic_pointer_cast<vantaline::MuscleAndFatDetailCell>(
+          muscleFat->cellForRow(platform::ui::IndexPath(0, at)));
+      ASSERT_TRUE(row);
+      expectOrder(*row, *row->muscleFatTitleLabel, *row->muscleFatPercentageLabel);
+    }
+    auto medication = innerOf("medication");
+    ASSERT_TRUE(medication) << keysOf(*snapshot);
+    ASSERT_EQ(medication->numberOfRowsInSection(0), 2);
+    for (int at = 0; at < 2; ++at) {
+      SCOPED_TRACE("intake row " + std::to_string(at));
+      auto row = std::dynamic_pointer_cast<vantaline::MedicationDetailCell>(
+          medication->cellForRow(platform::ui::IndexPath(0, at)));
+      ASSERT_TRUE(row);
+      expectOrder(*row, *row->medicationTimeLabel, *row->medicationStatusLabel);
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(),
+        folder / (std::string("DailySnapshotIntakes") + (arabic ? "-ar" : "") + ".png")));
+  }
+}
+
 TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {
   pair(kPairedMonitor);
   pair(kPairedWatch336);

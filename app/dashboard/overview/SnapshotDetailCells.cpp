@@ -83,4 +83,10 @@ MuscleAndFatDetailCell::MuscleAndFatDetailCell() {
   declareOutlet("muscleFatSeparatorLineView", muscleFatSeparatorLineView);
 }
 
+void MuscleAndFatDetailCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  if (muscleFatTitleLabel && muscleFatTitleLabel->superview())
+    mirrorSubviewsForLayoutDirection(*muscleFatTitleLabel->superview());
+}
+
 }  // namespace vantaline

@@ -28,6 +28,8 @@
 #include "data/UserGoals.h"
 #include "data/Weight.h"
 #include "ecg/EKGDevice.h"
+#include "ecg/cardiogram/Cardiogram.h"
+#include "ecg/cardiogram/CardiogramCells.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
@@ -957,6 +959,53 @@ TEST_F(SnapshotViewTest, BodyCompositionAndIntakeRowsReadFromTheirSide) {
         *app().window(),
         folder / (std::string("DailySnapshotIntakes") + (arabic ? "-ar" : "") + ".png")));
   }
+}
+
+// The cardiogram section shows today's newest cardiogram at every reload of the open dashboard:
+// one taken since the last reload, and on the next day that day's first, not the one its row
+// showed when it was first made.
+TEST_F(SnapshotViewTest, TheCardiogramSectionFollowsTodaysNewestCardiogram) {
+  auto storeCardiogram = [](const std::string& id, platform::Date at, const std::string& hr) {
+    const int64_t ms = vantaline::milliseconds(at);
+    platform::Dictionary measurement{{"startTime", Value(ms)},
+                                     {"endTime", Value(ms + 30000)},
+                                     {"timeZone", Value("0")},
+                                     {"measurementId", Value(id)}};
+    platform::Dictionary analysis{{"afib", Value("false")},
+                                  {"hr", Value(hr)},
+                                  {"hrv", Value("41.5")},
+                                  {"respirationRate", Value("14")}};
+    auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
+        {"measurement", Value(measurement)}, {"afibAnalysis", Value(analysis)}});
+    store(cardiogram);
+  };
+  setNow(today(9));
+  storeCardiogram("morning", today(8), "90");
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  auto shownRate = [&]() -> std::string {
+    reload(*snapshot);
+    const int section = sectionOf(*snapshot, "cardiogram");
+    if (section < 0)
+      return "no section: " + keysOf(*snapshot);
+    snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                             platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+    if (!cell)
+      return "no cell";
+    auto row = std::dynamic_pointer_cast<vantaline::OverviewCardiogramCollectionCell>(
+        cell->cellTableView->cellForRow(platform::ui::IndexPath(0, 0)));
+    return row ? row->heartRateValueLabel->text() : "no cardiogram row";
+  };
+  EXPECT_EQ(shownRate(), "90");
+  setNow(today(15));
+  storeCardiogram("afternoon", today(14.5), "70");
+  EXPECT_EQ(shownRate(), "70") << "the afternoon's cardiogram";
+  setNow(today(24 + 9));
+  storeCardiogram("next morning", today(8), "64");
+  EXPECT_EQ(shownRate(), "64") << "the next day's first cardiogram";
 }
 
 TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {

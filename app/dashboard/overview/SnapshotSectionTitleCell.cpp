@@ -555,8 +555,11 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::cellForRo
   if (key == "cardiogram") {
     if (!texts.isCardiogramEnable || !CardiogramDataManager::shared().todaysCardiogram())
       return messageCell(tableView, indexPath, texts.noReadingsMessage("cardiogram"));
-    return tableView.dequeueReusableCell(OverviewCardiogramCollectionCell::reuseIdentifier,
-                                         indexPath);
+    auto cell = sectioncell::dequeue<OverviewCardiogramCollectionCell>(
+        tableView, OverviewCardiogramCollectionCell::reuseIdentifier, indexPath);
+    // A reused row shows today's newest cardiogram, not the one of the day it was made.
+    cell->reloadTodaysCardiogram();
+    return cell;
   }
   if (!medicineListData.empty())
     return medicationCell(tableView, indexPath);

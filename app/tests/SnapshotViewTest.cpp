@@ -1008,6 +1008,66 @@ TEST_F(SnapshotViewTest, TheCardiogramSectionFollowsTodaysNewestCardiogram) {
   EXPECT_EQ(shownRate(), "64") << "the next day's first cardiogram";
 }
 
+// A goals record without a step goal (the user set only a sleep or weight goal) is no step goal
+// reached: today's steps show with the invitation to set one, whatever their number.
+TEST_F(SnapshotViewTest, GoalsWithoutAStepGoalNeverShowTheStepGoalReached) {
+  struct Case {
+    const char* what;
+    bool record;
+    int64_t steps;  // the record's step goal
+    bool reached;
+  };
+  const Case cases[] = {
+      {"no goals record", false, 0, false},
+      {"only a sleep goal", true, 0, false},
+      {"a goal below today's steps", true, 5000, true},
+      {"a goal above today's steps", true, 8000, false},
+  };
+  pair(kPairedWatch336);
+  setNow(today(18));
+  vantaline::Activity day;
+  day.setStartDate(vantaline::milliseconds(today(0)));
+  day.setTimeZone("0");
+  day.setSteps(
+      vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(), 6000));
+  store(day);
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearRecords<vantaline::UserGoals>();
+    if (c.record) {
+      vantaline::UserGoals goals;
+      goals.setEmailAddress(kEmail);
+      goals.setSteps(c.steps);
+      goals.setSleepGoal(480);
+      store(goals);
+    }
+    reload(*snapshot);
+    const int activity = sectionOf(*snapshot, "activity");
+    ASSERT_GE(activity, 0) << keysOf(*snapshot);
+    EXPECT_DOUBLE_EQ(snapshot->sectionHeight(activity), c.reached ? 90 : 145);
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(activity, 0)));
+    ASSERT_TRUE(cell);
+    auto row = cell->cellTableView->cellForRow(platform::ui::IndexPath(0, 0));
+    if (c.reached) {
+      auto message = std::dynamic_pointer_cast<vantaline::SnapshotDisableCell>(row);
+      ASSERT_TRUE(message);
+      EXPECT_EQ(message->titleLabel->text(),
+                vantaline::localized("activity_snapshot_goal_complete"));
+      continue;
+    }
+    auto steps = std::dynamic_pointer_cast<vantaline::ActivityDetailCell>(row);
+    ASSERT_TRUE(steps) << "today's steps show";
+    EXPECT_EQ(steps->stepsWalkedLabel->text().substr(0, 5), "6,000");
+    EXPECT_EQ(steps->stepsAwayLabel->text(),
+              c.steps > 0 ? vantaline::countText(c.steps - 6000) + " " +
+                                vantaline::localized("activity_snapshot_steps_away")
+                          : vantaline::localized("dashboard_goal_label"));
+  }
+}
+
 TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {
   pair(kPairedMonitor);
   pair(kPairedWatch336);

@@ -362,7 +362,8 @@ double SnapshotView::sectionHeight(int section) {
       return 185;
   } else if (key == "activity") {
     if (model.isActivityEnable && dashboardActivityViewModel.stepsCount) {
-      const bool reached = activityUserGoals &&
+      // A step goal of 0 is none (the record holds other goals only).
+      const bool reached = activityUserGoals && activityUserGoals->steps() > 0 &&
                            activityUserGoals->steps() - *dashboardActivityViewModel.stepsCount <= 0;
       return reached ? 90 : 145;
     }

@@ -1068,6 +1068,61 @@ TEST_F(SnapshotViewTest, GoalsWithoutAStepGoalNeverShowTheStepGoalReached) {
   }
 }
 
+// The health-store mark of a weight line follows that line's reading of today: a line without a
+// reading today shows none, also when the day before it showed a weight read from the health
+// store and the dashboard stayed open over midnight.
+TEST_F(SnapshotViewTest, AWeightLineWithoutAReadingTodayShowsNoHealthStoreMark) {
+  auto storeWeightFrom = [](platform::Date at, double kilograms, const char* origin) {
+    vantaline::Weight weight;
+    const int64_t ms = vantaline::milliseconds(at);
+    weight.setStartDate(ms);
+    weight.setTimeZone("0");
+    weight.setMeasurementLocalDate(ms);
+    weight.setMeasurement(kilograms);
+    weight.setBmi(23.1);
+    weight.setAppData(origin);
+    store(weight);
+  };
+  pair(kPairedMonitor);
+  setNow(today(20));
+  storeWeightFrom(today(8), 72.4, "AH");
+  storeWeightFrom(today(18), 72.9, "AH");
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  // The marks of the lines as shown: morning, evening.
+  auto marks = [&]() -> std::vector<bool> {
+    reload(*snapshot);
+    const int section = sectionOf(*snapshot, "weight");
+    if (section < 0)
+      return {};
+    snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                             platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+    if (!cell || cell->cellTableView->numberOfRowsInSection(0) != 2)
+      return {};
+    std::vector<bool> shown;
+    for (int row = 0; row < 2; ++row) {
+      auto line = std::dynamic_pointer_cast<vantaline::BloodPressureDetailCell>(
+          cell->cellTableView->cellForRow(platform::ui::IndexPath(0, row)));
+      if (!line)
+        return {};
+      shown.push_back(!line->appleHealthDataView->isHidden());
+    }
+    return shown;
+  };
+  EXPECT_EQ(marks(), (std::vector<bool>{true, true})) << "both weights from the health store";
+  // The next evening: one weight of this phone's scale, none in the morning.
+  setNow(today(24 + 20));
+  storeWeightFrom(today(18), 73.1, "");
+  EXPECT_EQ(marks(), (std::vector<bool>{false, false}));
+  // The day after, a morning weight from the health store only.
+  setNow(today(24 + 10));
+  storeWeightFrom(today(8), 73.0, "AH");
+  EXPECT_EQ(marks(), (std::vector<bool>{true, false}));
+}
+
 TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {
   pair(kPairedMonitor);
   pair(kPairedWatch336);

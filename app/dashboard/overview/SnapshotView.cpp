@@ -277,11 +277,13 @@ std::optional<std::string> SnapshotView::fill(SnapshotSectionTitleCell& cell,
   if (key == "weight") {
     cell.cellWeightMorningReading = viewModel.weightMorningReading;
     cell.cellBMIMorningReading = viewModel.bmiMorningReading;
-    if (viewModel.weightMorningReading != 0)
-      texts.isMorningWeightAHReading = viewModel.isMorningWeightAHReading;
+    // A line without a weight today has no reading whose origin to mark: an earlier day's (or
+    // another section's) mark does not stay on it.
+    texts.isMorningWeightAHReading =
+        viewModel.weightMorningReading != 0 && viewModel.isMorningWeightAHReading;
     cell.cellWeightEveningReading = viewModel.weightEveningReading;
-    if (viewModel.weightEveningReading != 0)
-      texts.isEveningWeightAHReading = viewModel.isEveningWeightAHReading;
+    texts.isEveningWeightAHReading =
+        viewModel.weightEveningReading != 0 && viewModel.isEveningWeightAHReading;
     cell.cellBMIEveningReading = viewModel.bmiEveningReading;
     cell.configure(key, viewModel.isWeightEnable);
     return texts.noReadingsMessage(key);

@@ -1,5 +1,7 @@
 #include "medication/MedicationDetailCell.h"
 
+#include "ui/ViewExtensions.h"
+
 namespace vantaline {
 
 MedicationDetailCell::MedicationDetailCell() {
@@ -11,6 +13,9 @@ MedicationDetailCell::MedicationDetailCell() {
 void MedicationDetailCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  // The nib is drawn left to right: in Arabic the time reads first, at the right.
+  if (medicationTimeLabel && medicationTimeLabel->superview())
+    mirrorSubviewsForLayoutDirection(*medicationTimeLabel->superview());
 }
 
 }  // namespace vantaline

@@ -38,6 +38,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "tests/DashboardReadingSupport.h"
 #include "tests/DashboardTileSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
@@ -66,6 +67,8 @@ class SnapshotSectionCellTest : public VitalsAppTest {
     markTutorialsUnseen();
   }
   void TearDown() override {
+    // A test in Arabic leaves the next one in English.
+    speakArabic(false);
     platform::ui::View::setDefaultSemanticContentAttribute(
         platform::ui::SemanticContentAttribute::unspecified);
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
@@ -607,6 +610,52 @@ TEST_F(SnapshotSectionCellTest, TheDashboardsCardCollectionTakesTheStripsSwitch)
   ASSERT_TRUE(app().tap(strip->repositionMeasurementSwitch));
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("repositionStatus"));
   EXPECT_TRUE(grid->isMeasurementReposition);
+}
+
+// The strip over the dashboard's overview cards reads from its side in both directions: the
+// switch at the trailing end of its label's line (the right in English, the left in Arabic), the
+// label's text whole at the leading side, neither on the other.
+TEST_F(SnapshotSectionCellTest, TheStripsSwitchStandsAtTheEndOfItsLineInBothDirections) {
+  useRegion([](platform::Dictionary& configuration) {
+    platform::Dictionary features{{"OVERVIEW", Value("STANDARD")}};
+    setDisplay(configuration, "DASHBOARD_FEATURE", Value(features));
+  });
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    dashboard_ = platform::ui::Storyboard::named("Dashboard")
+                     ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
+    app().show(vantaline::BaseNavigationController::make(dashboard_));
+    app().settle();
+    platform::NotificationCenter::defaultCenter().post("dashboardTileSelected",
+                                                       platform::Value(int64_t{100}));
+    app().settle();
+    auto strip = dashboard_->overViewRepositionMeasurementView;
+    ASSERT_TRUE(strip);
+    strip->layoutIfNeeded();
+    auto& line = *strip->overViewTopSectionView;
+    const auto toggle = strip->repositionMeasurementSwitch->convertRectTo(
+        strip->repositionMeasurementSwitch->bounds(), &line);
+    auto& label = *strip->repositionMeasurementLabel;
+    const auto text = label.convertRectTo(label.drawnTextRect(), &line);
+    EXPECT_FALSE(label.textIsCut());
+    EXPECT_GE(toggle.minX(), -0.5);
+    EXPECT_LE(toggle.maxX(), line.bounds().width() + 0.5);
+    if (arabic) {
+      EXPECT_NEAR(toggle.minX(), 0, 0.5) << "the switch at the left end";
+      EXPECT_GT(text.minX(), toggle.maxX());
+      EXPECT_NEAR(text.maxX(), line.bounds().width(), 1) << "the label from the right";
+    } else {
+      EXPECT_NEAR(toggle.maxX(), line.bounds().width(), 0.5) << "the switch at the right end";
+      EXPECT_LT(text.maxX(), toggle.minX());
+      EXPECT_NEAR(text.minX(), 0, 1) << "the label from the left";
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(),
+        folder / (std::string("OverviewRepositionStrip") + (arabic ? "-ar" : "") + ".png")));
+  }
 }
 
 TEST_F(SnapshotSectionCellTest, TheStripIsHalfTheScreenWideOnATablet) {

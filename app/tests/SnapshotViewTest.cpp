@@ -28,11 +28,14 @@
 #include "data/UserGoals.h"
 #include "data/Weight.h"
 #include "ecg/EKGDevice.h"
+#include "ecg/cardiogram/Cardiogram.h"
+#include "ecg/cardiogram/CardiogramCells.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -40,11 +43,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/FixedTimeZone.h"
 #include "tests/LanguageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -165,6 +170,8 @@ class SnapshotViewTest : public VitalsAppTest {
     return tiles_;
   }
   void TearDown() override {
+    // A test in Arabic or German leaves the next one in English on a phone, also when it stops
+    // at a failed assertion.
     speakArabic(false);
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
     platform::NotificationCenter::defaultCenter().removeObserver(tileObserver_);
@@ -513,6 +520,610 @@ TEST_F(SnapshotViewTest, SectionHeightsFollowTodaysData) {
   EXPECT_DOUBLE_EQ(snapshot->sectionHeight(medication), 240 + 126);
   // Sleep keeps the default height.
   EXPECT_DOUBLE_EQ(snapshot->sectionHeight(sleep), snapshot->lineCount + 90);
+}
+
+// The step goal the user sets (here, or on another phone whose profile came down) reaches the
+// activity section at the next reload of the dashboard's overview, as it reaches the section's
+// height: the section's own cell is made once and reused for every reload.
+TEST_F(SnapshotViewTest, TheActivitySectionFollowsAStepGoalChangedWhileTheDashboardIsOpen) {
+  struct Case {
+    const char* what;
+    int64_t goalBefore;  // 0: no goals record
+    int64_t goalAfter;
+    bool reachedAfter;
+  };
+  const Case cases[] = {
+      {"goal raised above today's steps", 5000, 10000, false},
+      {"goal lowered below today's steps", 10000, 5000, true},
+      {"first goal set, below today's steps", 0, 5000, true},
+      {"first goal set, above today's steps", 0, 8000, false},
+  };
+  pair(kPairedWatch336);
+  setNow(today(18));
+  vantaline::Activity day;
+  day.setStartDate(vantaline::milliseconds(today(0)));
+  day.setTimeZone("0");
+  day.setSteps(
+      vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(), 6000));
+  store(day);
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  auto setGoal = [](int64_t steps) {
+    if (steps == 0) {
+      clearRecords<vantaline::UserGoals>();
+      return;
+    }
+    vantaline::UserGoals goals;
+    goals.setEmailAddress(kEmail);
+    goals.setSteps(steps);
+    store(goals);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setGoal(c.goalBefore);
+    reload(*snapshot);
+    setGoal(c.goalAfter);
+    reload(*snapshot);
+    const int activity = sectionOf(*snapshot, "activity");
+    ASSERT_GE(activity, 0) << keysOf(*snapshot);
+    EXPECT_DOUBLE_EQ(snapshot->sectionHeight(activity), c.reachedAfter ? 90 : 145);
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(activity, 0)));
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->cellTableView->numberOfRowsInSection(0), 1);
+    auto row = cell->cellTableView->cellForRow(platform::ui::IndexPath(0, 0));
+    if (c.reachedAfter) {
+      auto message = std::dynamic_pointer_cast<vantaline::SnapshotDisableCell>(row);
+      ASSERT_TRUE(message) << "the goal reached shows its message";
+      EXPECT_EQ(message->titleLabel->text(),
+                vantaline::localized("activity_snapshot_goal_complete"));
+    } else {
+      auto steps = std::dynamic_pointer_cast<vantaline::ActivityDetailCell>(row);
+      ASSERT_TRUE(steps) << "steps below the goal show the progress row";
+      EXPECT_EQ(steps->stepsAwayLabel->text(),
+                vantaline::countText(c.goalAfter - 6000) + " " +
+                    vantaline::localized("activity_snapshot_steps_away"));
+      app().advance(0.05);
+      EXPECT_NEAR(steps->progressView->progress(), 6000.0 / static_cast<double>(c.goalAfter),
+                  0.001);
+    }
+  }
+}
+
+// Today's temperature and oxygen as the overview's rows show them, left to right and right to
+// left: every label on the row, whole, with its text; the title at the reading side and the value
+// at the far side; the health-store mark drawn inside the row at the far side.
+TEST_F(SnapshotViewTest, TodaysTemperatureAndOxygenRowsShowTheirReadings) {
+  pair(kPairedThermometer);
+  pair(kPairedOximeter);
+  setNow(today(14));
+  vantaline::Temperature temperature;
+  temperature.setStartDate(vantaline::milliseconds(today(9)));
+  temperature.setTimeZone("0");
+  temperature.updateMeasurementLocalDate();
+  temperature.setTemperatureInCelsius(36.8);
+  temperature.setAppData("AH");
+  store(temperature);
+  vantaline::BloodOxygen oxygen;
+  oxygen.setStartDate(vantaline::milliseconds(today(9)));
+  oxygen.setTimeZone("0");
+  oxygen.updateMeasurementLocalDate();
+  oxygen.setOxygenLevel(97);
+  oxygen.setPulse(66);
+  oxygen.setAppData("AH");
+  store(oxygen);
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    auto row = [&](const std::string& key, int at) -> std::shared_ptr<platform::ui::TableViewCell> {
+      const int section = sectionOf(*snapshot, key);
+      if (section < 0)
+        return nullptr;
+      snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                               platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+          snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+      if (!cell)
+        return nullptr;
+      auto found = cell->cellTableView->cellForRow(platform::ui::IndexPath(0, at));
+      if (found)
+        found->layoutIfNeeded();
+      return found;
+    };
+    // The label lies on the row, is not cut and reads `text`.
+    auto expectShown = [](const platform::ui::Label& label, const platform::ui::View& on,
+                          const std::string& text, const char* what) {
+      SCOPED_TRACE(what);
+      EXPECT_EQ(label.text(), text);
+      EXPECT_FALSE(label.isHidden());
+      const auto at = label.convertRectTo(label.bounds(), &on);
+      EXPECT_GT(at.width(), 0);
+      EXPECT_GT(at.height(), 0);
+      EXPECT_GE(at.minX(), 0);
+      EXPECT_LE(at.maxX(), on.bounds().width() + 0.5);
+      EXPECT_GE(at.minY(), 0);
+      EXPECT_LE(at.maxY(), on.bounds().height() + 0.5);
+      EXPECT_FALSE(label.textIsCut());
+    };
+    // The health-store mark: a picture on the row, on the far side of the title.
+    auto expectMark = [&](const platform::ui::View& mark, const platform::ui::Label& title,
+                          const platform::ui::View& on) {
+      SCOPED_TRACE("health-store mark");
+      EXPECT_FALSE(mark.isHidden());
+      auto image = dynamic_cast<const platform::ui::ImageView*>(&mark);
+      ASSERT_TRUE(image && image->image()) << "the mark is a picture";
+      const auto at = mark.convertRectTo(mark.bounds(), &on);
+      EXPECT_GE(at.width(), 10);
+      EXPECT_GE(at.minX(), 0);
+      EXPECT_LE(at.maxX(), on.bounds().width() + 0.5);
+      const auto text = title.convertRectTo(title.drawnTextRect(), &on);
+      if (arabic)
+        EXPECT_LE(at.maxX(), text.minX());
+      else
+        EXPECT_GE(at.minX(), text.maxX());
+    };
+    auto temperatureRow = std::dynamic_pointer_cast<vantaline::OverviewTemperatureCollectionCell>(
+        row("temperature", 0));
+    ASSERT_TRUE(temperatureRow) << keysOf(*snapshot);
+    expectShown(*temperatureRow->titleLabel, *temperatureRow,
+                vantaline::localized("def_last_reading") + ": " +
+                    snapshot->viewModel.latestTemperatureText(),
+                "temperature");
+    expectMark(*temperatureRow->appleHealthDataView, *temperatureRow->titleLabel, *temperatureRow);
+    for (int at : {0, 1}) {
+      SCOPED_TRACE(at == 0 ? "oxygen row" : "pulse row");
+      auto oxygenRow =
+          std::dynamic_pointer_cast<vantaline::OverviewOxygenCollectionCell>(row("oxygen", at));
+      ASSERT_TRUE(oxygenRow) << keysOf(*snapshot);
+      expectShown(*oxygenRow->oxygenTitleLabel, *oxygenRow,
+                  vantaline::localized(at == 0 ? "def_spo2" : "def_pulse"), "title");
+      expectShown(
+          *oxygenRow->oxygeVvalueLabel, *oxygenRow,
+          at == 0 ? "97%" : "66" + platform::lowercased(vantaline::localized("def_bpm_title")),
+          "value");
+      const auto title = oxygenRow->oxygenTitleLabel->convertRectTo(
+          oxygenRow->oxygenTitleLabel->drawnTextRect(), oxygenRow.get());
+      const auto value = oxygenRow->oxygeVvalueLabel->convertRectTo(
+          oxygenRow->oxygeVvalueLabel->drawnTextRect(), oxygenRow.get());
+      if (arabic)
+        EXPECT_LT(value.maxX(), title.minX()) << "the title reads first, from the right";
+      else
+        EXPECT_GT(value.minX(), title.maxX()) << "the title reads first, from the left";
+      if (at == 0)
+        expectMark(*oxygenRow->appleHealthDataView, *oxygenRow->oxygenTitleLabel, *oxygenRow);
+      else
+        EXPECT_TRUE(oxygenRow->oxygenSeperatorLineView->isHidden());
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(),
+        folder / (std::string("DailySnapshotOxygen") + (arabic ? "-ar" : "") + ".png")));
+  }
+}
+
+// The morning and evening lines of blood pressure and weight are read whole in the longer
+// languages: the window title, the edit button's title and both values of each line.
+TEST_F(SnapshotViewTest, MorningAndEveningLinesShowWholeInEveryLanguage) {
+  pair(kPairedMonitor);
+  setNow(today(14));
+  storeBloodPressure(today(8), 126, 80);
+  storeBloodPressure(today(13), 136, 88);
+  storeWeight(today(7.5), 72.4, 23.1);
+  storeWeight(today(12.5), 172.4, 33.1);
+  for (const char* language : {"en-US", "de", "ar"}) {
+    SCOPED_TRACE(language);
+    const bool arabic = std::string(language) == "ar";
+    speakArabic(arabic);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    for (const char* key : {"bp", "weight"}) {
+      SCOPED_TRACE(key);
+      const int section = sectionOf(*snapshot, key);
+      ASSERT_GE(section, 0) << keysOf(*snapshot);
+      snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                               platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+          snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+      ASSERT_TRUE(cell);
+      ASSERT_EQ(cell->cellTableView->numberOfRowsInSection(0), 2);
+      for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row == 0 ? "morning" : "evening");
+        auto line = std::dynamic_pointer_cast<vantaline::BloodPressureDetailCell>(
+            cell->cellTableView->cellForRow(platform::ui::IndexPath(0, row)));
+        ASSERT_TRUE(line);
+        line->layoutIfNeeded();
+        EXPECT_FALSE(line->titleLabel->textIsCut()) << line->titleLabel->text();
+        EXPECT_FALSE(line->readingLabel->textIsCut()) << line->readingLabel->text();
+        const std::string reading = line->readingLabel->text();
+        for (const char* value : std::string(key) == "bp"
+                                     ? (row == 0 ? std::vector<const char*>{"126", "80"}
+                                                 : std::vector<const char*>{"136", "88"})
+                                     : (row == 0 ? std::vector<const char*>{"72.4", "23.1"}
+                                                 : std::vector<const char*>{"172.4", "33.1"}))
+          EXPECT_NE(reading.find(value), std::string::npos) << value << " in " << reading;
+        auto& edit = *line->morningEveningEditButton;
+        if (!edit.isHidden()) {
+          edit.layoutIfNeeded();
+          EXPECT_EQ(edit.titleLabel()->text(), vantaline::localized("def_edit"));
+          EXPECT_FALSE(edit.titleLabel()->textIsCut()) << edit.titleLabel()->text();
+          // The button stays clear of the window's title.
+          const auto title =
+              line->titleLabel->convertRectTo(line->titleLabel->drawnTextRect(), line.get());
+          const auto button =
+              edit.titleLabel()->convertRectTo(edit.titleLabel()->drawnTextRect(), line.get());
+          EXPECT_TRUE(title.intersection(button).isEmpty());
+        }
+      }
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    const int bp = sectionOf(*snapshot, "bp");
+    snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(bp, 0),
+                                             platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(), folder / (std::string("DailySnapshotLines-") + language + ".png")));
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
+// The steps line of the activity section reads from its side in both directions: the steps
+// picture stands before the steps walked, at the left in English and at the right in Arabic.
+TEST_F(SnapshotViewTest, TheStepsLineKeepsItsPictureBeforeItsTextInBothDirections) {
+  pair(kPairedWatch336);
+  setNow(today(14));
+  vantaline::Activity day;
+  day.setStartDate(vantaline::milliseconds(today(0)));
+  day.setTimeZone("0");
+  day.setSteps(
+      vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(), 4321));
+  store(day);
+  vantaline::UserGoals goals;
+  goals.setEmailAddress(kEmail);
+  goals.setSteps(8000);
+  store(goals);
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    const int section = sectionOf(*snapshot, "activity");
+    ASSERT_GE(section, 0) << keysOf(*snapshot);
+    snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                             platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+    ASSERT_TRUE(cell);
+    auto row = std::dynamic_pointer_cast<vantaline::ActivityDetailCell>(
+        cell->cellTableView->cellForRow(platform::ui::IndexPath(0, 0)));
+    ASSERT_TRUE(row);
+    row->layoutIfNeeded();
+    EXPECT_EQ(row->stepsWalkedLabel->text().substr(0, 5), "4,321");
+    const auto picture =
+        row->stepsImageView->convertRectTo(row->stepsImageView->bounds(), row.get());
+    const auto text =
+        row->stepsWalkedLabel->convertRectTo(row->stepsWalkedLabel->drawnTextRect(), row.get());
+    EXPECT_GE(picture.minX(), 0);
+    EXPECT_LE(picture.maxX(), row->bounds().width());
+    if (arabic) {
+      EXPECT_GE(picture.minX(), text.maxX());
+      EXPECT_LE(picture.minX() - text.maxX(), 16) << "the picture stands next to its text";
+    } else {
+      EXPECT_LE(picture.maxX(), text.minX());
+      EXPECT_LE(text.minX() - picture.maxX(), 16) << "the picture stands next to its text";
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(),
+        folder / (std::string("DailySnapshotSteps") + (arabic ? "-ar" : "") + ".png")));
+  }
+}
+
+// A section's heading reads from its side in both directions: the vital's picture at the
+// leading edge of the card (the left in English, the right in Arabic), its title right after it.
+TEST_F(SnapshotViewTest, SectionHeadingsStartAtTheReadingSide) {
+  pair(kPairedMonitor);
+  setNow(today(14));
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    for (const char* key : {"bp", "medication", "weight"}) {
+      SCOPED_TRACE(key);
+      const int section = sectionOf(*snapshot, key);
+      ASSERT_GE(section, 0) << keysOf(*snapshot);
+      snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                               platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+          snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+      ASSERT_TRUE(cell);
+      cell->layoutIfNeeded();
+      auto& card = *cell->cellMainView;
+      const auto picture = cell->imageBackView->convertRectTo(cell->imageBackView->bounds(), &card);
+      const auto title = cell->titleLabel->convertRectTo(cell->titleLabel->drawnTextRect(), &card);
+      const auto strip = cell->titleBackView->convertRectTo(cell->titleBackView->bounds(), &card);
+      EXPECT_FALSE(cell->titleLabel->textIsCut());
+      if (arabic) {
+        EXPECT_NEAR(picture.maxX(), card.bounds().width(), 0.5);
+        EXPECT_LE(title.maxX(), picture.minX());
+        EXPECT_LE(picture.minX() - title.maxX(), 24) << "the title stands next to the picture";
+        EXPECT_NEAR(strip.maxX(), picture.minX(), 0.5);
+      } else {
+        EXPECT_NEAR(picture.minX(), 0, 0.5);
+        EXPECT_GE(title.minX(), picture.maxX());
+        EXPECT_LE(title.minX() - picture.maxX(), 24) << "the title stands next to the picture";
+        EXPECT_NEAR(strip.minX(), picture.maxX(), 0.5);
+      }
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(),
+        folder / (std::string("DailySnapshotHeadings") + (arabic ? "-ar" : "") + ".png")));
+  }
+}
+
+// The two-part rows of the body-composition and medication sections read from their side in
+// both directions: the name (or the intake's time) at the leading side, the figure (or the
+// intake's status) at the trailing side, each whole on the row.
+TEST_F(SnapshotViewTest, BodyCompositionAndIntakeRowsReadFromTheirSide) {
+  pair("Nodarvix_00010110S1");
+  setNow(today(14));
+  vantaline::Weight weight;
+  const int64_t ms = vantaline::milliseconds(today(8));
+  weight.setStartDate(ms);
+  weight.setTimeZone("0");
+  weight.setMeasurementLocalDate(ms);
+  weight.setMeasurement(72.4);
+  weight.setBmi(23.1);
+  weight.setBodyFatPercentage(22.5);
+  weight.setSkeletalMusclePercentage(35.1);
+  weight.setVisceralFatLevel(7);
+  store(weight);
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    auto intake = [](const char* status) {
+      return platform::Dictionary{{"medicineName", Value("Amlodipine")}, {"status", Value(status)}};
+    };
+    snapshot->viewModel.medicationList = {intake("consumed"), intake("unconsumed")};
+    snapshot->viewModel.groupMedications();
+    snapshot->tableViewSnapshot->reloadData();
+    app().settle();
+    // The leading label's text stands before the trailing one's in the reading direction, and
+    // both lie whole on the row.
+    auto expectOrder = [&](platform::ui::TableViewCell& row, platform::ui::Label& leading,
+                           platform::ui::Label& trailing) {
+      row.layoutIfNeeded();
+      const auto first = leading.convertRectTo(leading.drawnTextRect(), &row);
+      const auto second = trailing.convertRectTo(trailing.drawnTextRect(), &row);
+      EXPECT_FALSE(leading.textIsCut()) << leading.text();
+      EXPECT_FALSE(trailing.textIsCut()) << trailing.text();
+      for (const auto& at : {first, second}) {
+        EXPECT_GE(at.minX(), 0);
+        EXPECT_LE(at.maxX(), row.bounds().width());
+      }
+      if (arabic)
+        EXPECT_LT(second.maxX(), first.minX()) << leading.text() << " | " << trailing.text();
+      else
+        EXPECT_GT(second.minX(), first.maxX()) << leading.text() << " | " << trailing.text();
+    };
+    auto innerOf = [&](const std::string& key) -> std::shared_ptr<platform::ui::TableView> {
+      const int section = sectionOf(*snapshot, key);
+      if (section < 0)
+        return nullptr;
+      snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                               platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+          snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+      return cell ? cell->cellTableView : nullptr;
+    };
+    auto muscleFat = innerOf("musclefat");
+    ASSERT_TRUE(muscleFat) << keysOf(*snapshot);
+    ASSERT_EQ(muscleFat->numberOfRowsInSection(0), 3);
+    for (int at = 0; at < 3; ++at) {
+      SCOPED_TRACE("body composition row " + std::to_string(at));
+      auto row = std::dynamic_pointer_cast<vantaline::MuscleAndFatDetailCell>(
+          muscleFat->cellForRow(platform::ui::IndexPath(0, at)));
+      ASSERT_TRUE(row);
+      expectOrder(*row, *row->muscleFatTitleLabel, *row->muscleFatPercentageLabel);
+    }
+    auto medication = innerOf("medication");
+    ASSERT_TRUE(medication) << keysOf(*snapshot);
+    ASSERT_EQ(medication->numberOfRowsInSection(0), 2);
+    for (int at = 0; at < 2; ++at) {
+      SCOPED_TRACE("intake row " + std::to_string(at));
+      auto row = std::dynamic_pointer_cast<vantaline::MedicationDetailCell>(
+          medication->cellForRow(platform::ui::IndexPath(0, at)));
+      ASSERT_TRUE(row);
+      expectOrder(*row, *row->medicationTimeLabel, *row->medicationStatusLabel);
+    }
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *app().window(),
+        folder / (std::string("DailySnapshotIntakes") + (arabic ? "-ar" : "") + ".png")));
+  }
+}
+
+// The cardiogram section shows today's newest cardiogram at every reload of the open dashboard:
+// one taken since the last reload, and on the next day that day's first, not the one its row
+// showed when it was first made.
+TEST_F(SnapshotViewTest, TheCardiogramSectionFollowsTodaysNewestCardiogram) {
+  auto storeCardiogram = [](const std::string& id, platform::Date at, const std::string& hr) {
+    const int64_t ms = vantaline::milliseconds(at);
+    platform::Dictionary measurement{{"startTime", Value(ms)},
+                                     {"endTime", Value(ms + 30000)},
+                                     {"timeZone", Value("0")},
+                                     {"measurementId", Value(id)}};
+    platform::Dictionary analysis{{"afib", Value("false")},
+                                  {"hr", Value(hr)},
+                                  {"hrv", Value("41.5")},
+                                  {"respirationRate", Value("14")}};
+    auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
+        {"measurement", Value(measurement)}, {"afibAnalysis", Value(analysis)}});
+    store(cardiogram);
+  };
+  setNow(today(9));
+  storeCardiogram("morning", today(8), "90");
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  auto shownRate = [&]() -> std::string {
+    reload(*snapshot);
+    const int section = sectionOf(*snapshot, "cardiogram");
+    if (section < 0)
+      return "no section: " + keysOf(*snapshot);
+    snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                             platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+    if (!cell)
+      return "no cell";
+    auto row = std::dynamic_pointer_cast<vantaline::OverviewCardiogramCollectionCell>(
+        cell->cellTableView->cellForRow(platform::ui::IndexPath(0, 0)));
+    return row ? row->heartRateValueLabel->text() : "no cardiogram row";
+  };
+  EXPECT_EQ(shownRate(), "90");
+  setNow(today(15));
+  storeCardiogram("afternoon", today(14.5), "70");
+  EXPECT_EQ(shownRate(), "70") << "the afternoon's cardiogram";
+  setNow(today(24 + 9));
+  storeCardiogram("next morning", today(8), "64");
+  EXPECT_EQ(shownRate(), "64") << "the next day's first cardiogram";
+}
+
+// A goals record without a step goal (the user set only a sleep or weight goal) is no step goal
+// reached: today's steps show with the invitation to set one, whatever their number.
+TEST_F(SnapshotViewTest, GoalsWithoutAStepGoalNeverShowTheStepGoalReached) {
+  struct Case {
+    const char* what;
+    bool record;
+    int64_t steps;  // the record's step goal
+    bool reached;
+  };
+  const Case cases[] = {
+      {"no goals record", false, 0, false},
+      {"only a sleep goal", true, 0, false},
+      {"a goal below today's steps", true, 5000, true},
+      {"a goal above today's steps", true, 8000, false},
+  };
+  pair(kPairedWatch336);
+  setNow(today(18));
+  vantaline::Activity day;
+  day.setStartDate(vantaline::milliseconds(today(0)));
+  day.setTimeZone("0");
+  day.setSteps(
+      vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(), 6000));
+  store(day);
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearRecords<vantaline::UserGoals>();
+    if (c.record) {
+      vantaline::UserGoals goals;
+      goals.setEmailAddress(kEmail);
+      goals.setSteps(c.steps);
+      goals.setSleepGoal(480);
+      store(goals);
+    }
+    reload(*snapshot);
+    const int activity = sectionOf(*snapshot, "activity");
+    ASSERT_GE(activity, 0) << keysOf(*snapshot);
+    EXPECT_DOUBLE_EQ(snapshot->sectionHeight(activity), c.reached ? 90 : 145);
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(activity, 0)));
+    ASSERT_TRUE(cell);
+    auto row = cell->cellTableView->cellForRow(platform::ui::IndexPath(0, 0));
+    if (c.reached) {
+      auto message = std::dynamic_pointer_cast<vantaline::SnapshotDisableCell>(row);
+      ASSERT_TRUE(message);
+      EXPECT_EQ(message->titleLabel->text(),
+                vantaline::localized("activity_snapshot_goal_complete"));
+      continue;
+    }
+    auto steps = std::dynamic_pointer_cast<vantaline::ActivityDetailCell>(row);
+    ASSERT_TRUE(steps) << "today's steps show";
+    EXPECT_EQ(steps->stepsWalkedLabel->text().substr(0, 5), "6,000");
+    EXPECT_EQ(steps->stepsAwayLabel->text(),
+              c.steps > 0 ? vantaline::countText(c.steps - 6000) + " " +
+                                vantaline::localized("activity_snapshot_steps_away")
+                          : vantaline::localized("dashboard_goal_label"));
+  }
+}
+
+// The health-store mark of a weight line follows that line's reading of today: a line without a
+// reading today shows none, also when the day before it showed a weight read from the health
+// store and the dashboard stayed open over midnight.
+TEST_F(SnapshotViewTest, AWeightLineWithoutAReadingTodayShowsNoHealthStoreMark) {
+  auto storeWeightFrom = [](platform::Date at, double kilograms, const char* origin) {
+    vantaline::Weight weight;
+    const int64_t ms = vantaline::milliseconds(at);
+    weight.setStartDate(ms);
+    weight.setTimeZone("0");
+    weight.setMeasurementLocalDate(ms);
+    weight.setMeasurement(kilograms);
+    weight.setBmi(23.1);
+    weight.setAppData(origin);
+    store(weight);
+  };
+  pair(kPairedMonitor);
+  setNow(today(20));
+  storeWeightFrom(today(8), 72.4, "AH");
+  storeWeightFrom(today(18), 72.9, "AH");
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  // The marks of the lines as shown: morning, evening.
+  auto marks = [&]() -> std::vector<bool> {
+    reload(*snapshot);
+    const int section = sectionOf(*snapshot, "weight");
+    if (section < 0)
+      return {};
+    snapshot->tableViewSnapshot->scrollToRow(platform::ui::IndexPath(section, 0),
+                                             platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(section, 0)));
+    if (!cell || cell->cellTableView->numberOfRowsInSection(0) != 2)
+      return {};
+    std::vector<bool> shown;
+    for (int row = 0; row < 2; ++row) {
+      auto line = std::dynamic_pointer_cast<vantaline::BloodPressureDetailCell>(
+          cell->cellTableView->cellForRow(platform::ui::IndexPath(0, row)));
+      if (!line)
+        return {};
+      shown.push_back(!line->appleHealthDataView->isHidden());
+    }
+    return shown;
+  };
+  EXPECT_EQ(marks(), (std::vector<bool>{true, true})) << "both weights from the health store";
+  // The next evening: one weight of this phone's scale, none in the morning.
+  setNow(today(24 + 20));
+  storeWeightFrom(today(18), 73.1, "");
+  EXPECT_EQ(marks(), (std::vector<bool>{false, false}));
+  // The day after, a morning weight from the health store only.
+  setNow(today(24 + 10));
+  storeWeightFrom(today(8), 73.0, "AH");
+  EXPECT_EQ(marks(), (std::vector<bool>{true, false}));
 }
 
 TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {

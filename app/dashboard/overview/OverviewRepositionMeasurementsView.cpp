@@ -40,6 +40,16 @@ void OverviewRepositionMeasurementsView::setupView() {
       label->setAutoresizingMask(platform::ui::flexibleWidth);
   if (repositionMeasurementSwitch)
     repositionMeasurementSwitch->setAutoresizingMask(platform::ui::flexibleLeftMargin);
+  // The nib is drawn left to right: in Arabic the label reads from the right and the switch ends
+  // the line at the left.
+  // The themed label already sets its text flush with the reading side: it keeps that.
+  if (overViewTopSectionView) {
+    const auto alignment = repositionMeasurementLabel ? repositionMeasurementLabel->textAlignment()
+                                                      : platform::ui::TextAlignment::natural;
+    mirrorSubviewsForLayoutDirection(*overViewTopSectionView);
+    if (repositionMeasurementLabel)
+      repositionMeasurementLabel->setTextAlignment(alignment);
+  }
   updateWidth();
   auto stored = platform::UserDefaults::standard()->objectForKey(repositionStatusKey);
   if (repositionMeasurementSwitch && stored.isBool())

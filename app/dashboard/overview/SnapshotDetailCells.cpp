@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -69,12 +70,22 @@ void ActivityDetailCell::awakeFromNib() {
     progressView->trackTintColor = colorFromHexString("#EFF5FA", 0.5);
   }
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  // The nib is drawn left to right: in Arabic the steps picture stands at the right, before the
+  // steps walked.
+  if (stepsImageView && stepsImageView->superview())
+    mirrorSubviewsForLayoutDirection(*stepsImageView->superview());
 }
 
 MuscleAndFatDetailCell::MuscleAndFatDetailCell() {
   declareOutlet("muscleFatTitleLabel", muscleFatTitleLabel);
   declareOutlet("muscleFatPercentageLabel", muscleFatPercentageLabel);
   declareOutlet("muscleFatSeparatorLineView", muscleFatSeparatorLineView);
+}
+
+void MuscleAndFatDetailCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  if (muscleFatTitleLabel && muscleFatTitleLabel->superview())
+    mirrorSubviewsForLayoutDirection(*muscleFatTitleLabel->superview());
 }
 
 }  // namespace vantaline

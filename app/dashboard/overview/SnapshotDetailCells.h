@@ -61,6 +61,8 @@ class ActivityDetailCell : public platform::ui::TableViewCell {
 class MuscleAndFatDetailCell : public platform::ui::TableViewCell {
  public:
   MuscleAndFatDetailCell();
+  // In Arabic the row reads from the right: the name there, the figure at the left.
+  void awakeFromNib() override;
   std::shared_ptr<platform::ui::Label> muscleFatTitleLabel;
   std::shared_ptr<platform::ui::Label> muscleFatPercentageLabel;
   std::shared_ptr<platform::ui::View> muscleFatSeparatorLineView;

@@ -192,6 +192,10 @@ void SnapshotSectionTitleCell::awakeFromNib() {
   // The goals are read once; without a readable record the steps have no goal.
   snapshotViewModel.userGoals = currentUserGoals();
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  // The nib is drawn left to right: in Arabic the heading starts with the vital's picture at the
+  // card's right edge and its title next to it.
+  if (cellMainView)
+    mirrorSubviewsForLayoutDirection(*cellMainView);
   // One recogniser for every medicine header the cell ever shows.
   std::weak_ptr<SnapshotSectionTitleCell> weak = self;
   headerTap_ = std::make_shared<platform::ui::TapGestureRecognizer>(
@@ -551,8 +555,11 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::cellForRo
   if (key == "cardiogram") {
     if (!texts.isCardiogramEnable || !CardiogramDataManager::shared().todaysCardiogram())
       return messageCell(tableView, indexPath, texts.noReadingsMessage("cardiogram"));
-    return tableView.dequeueReusableCell(OverviewCardiogramCollectionCell::reuseIdentifier,
-                                         indexPath);
+    auto cell = sectioncell::dequeue<OverviewCardiogramCollectionCell>(
+        tableView, OverviewCardiogramCollectionCell::reuseIdentifier, indexPath);
+    // A reused row shows today's newest cardiogram, not the one of the day it was made.
+    cell->reloadTodaysCardiogram();
+    return cell;
   }
   if (!medicineListData.empty())
     return medicationCell(tableView, indexPath);

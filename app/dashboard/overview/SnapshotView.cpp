@@ -261,6 +261,9 @@ std::optional<std::string> SnapshotView::fill(SnapshotSectionTitleCell& cell,
   }
   if (key == "activity") {
     cell.stepsWalked = snapshotview::stepsText(dashboardActivityViewModel.stepsCount);
+    // The goals of this reload: a reused cell would otherwise keep those read when it was made,
+    // and show a goal reached (or steps away) by a goal the user has changed since.
+    cell.snapshotViewModel.userGoals = activityUserGoals;
     cell.configure(key, viewModel.isActivityEnable);
     return texts.activityMessageText();
   }
@@ -274,11 +277,13 @@ std::optional<std::string> SnapshotView::fill(SnapshotSectionTitleCell& cell,
   if (key == "weight") {
     cell.cellWeightMorningReading = viewModel.weightMorningReading;
     cell.cellBMIMorningReading = viewModel.bmiMorningReading;
-    if (viewModel.weightMorningReading != 0)
-      texts.isMorningWeightAHReading = viewModel.isMorningWeightAHReading;
+    // A line without a weight today has no reading whose origin to mark: an earlier day's (or
+    // another section's) mark does not stay on it.
+    texts.isMorningWeightAHReading =
+        viewModel.weightMorningReading != 0 && viewModel.isMorningWeightAHReading;
     cell.cellWeightEveningReading = viewModel.weightEveningReading;
-    if (viewModel.weightEveningReading != 0)
-      texts.isEveningWeightAHReading = viewModel.isEveningWeightAHReading;
+    texts.isEveningWeightAHReading =
+        viewModel.weightEveningReading != 0 && viewModel.isEveningWeightAHReading;
     cell.cellBMIEveningReading = viewModel.bmiEveningReading;
     cell.configure(key, viewModel.isWeightEnable);
     return texts.noReadingsMessage(key);
@@ -359,7 +364,8 @@ double SnapshotView::sectionHeight(int section) {
       return 185;
   } else if (key == "activity") {
     if (model.isActivityEnable && dashboardActivityViewModel.stepsCount) {
-      const bool reached = activityUserGoals &&
+      // A step goal of 0 is none (the record holds other goals only).
+      const bool reached = activityUserGoals && activityUserGoals->steps() > 0 &&
                            activityUserGoals->steps() - *dashboardActivityViewModel.stepsCount <= 0;
       return reached ? 90 : 145;
     }

@@ -140,7 +140,8 @@ int64_t SnapshotViewModel::stepsRemaining() const {
 }
 
 bool SnapshotViewModel::isStepGoalReached() const {
-  if (!userGoals)
+  // A goals record whose step goal is 0 holds other goals only: no step goal to reach.
+  if (!userGoals || userGoals->steps() <= 0)
     return false;
   DashboardActivityViewModel activity;
   if (!activity.stepsCount)

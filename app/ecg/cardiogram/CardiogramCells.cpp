@@ -523,6 +523,14 @@ void OverviewCardiogramCollectionCell::configureLabels() {
   cardiogramcells::placeUnitAfterValue(*respirationValueLabel, *respirationUnitLabel);
 }
 
+void OverviewCardiogramCollectionCell::reloadTodaysCardiogram() {
+  cardiogramViewModel = CardiogramDashboardViewModel();
+  configureLabels();
+  for (const auto& chart : std::vector<std::shared_ptr<platform::ui::View>>(graphView->subviews()))
+    chart->removeFromSuperview();
+  addChart();
+}
+
 void OverviewCardiogramCollectionCell::addChart() {
   const platform::ui::Rect frame(0, 0, cardiogramcells::screenWidth() - 50, 151);
   addCardiogramChart(*graphView, frame,

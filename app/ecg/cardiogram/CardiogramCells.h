@@ -141,6 +141,9 @@ class OverviewCardiogramCollectionCell : public platform::ui::TableViewCell {
   void awakeFromNib() override;
   void configureLabels();
   void addChart();
+  // Reads today's newest cardiogram again and shows it: values, verdict and trace (a reused row
+  // would otherwise keep the one of the day it was made).
+  void reloadTodaysCardiogram();
 };
 
 }  // namespace vantaline

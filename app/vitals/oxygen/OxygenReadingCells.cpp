@@ -1,5 +1,7 @@
 #include "vitals/oxygen/OxygenReadingCells.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "history/ReadingList.h"
@@ -107,11 +109,41 @@ void HistoryBloodOxygenTableViewCell::layoutSubviews() {
 OverviewOxygenCollectionCell::OverviewOxygenCollectionCell() {
   auto& content = *contentView();
   oxygenSeperatorLineView = std::make_shared<platform::ui::View>();
+  oxygenSeperatorLineView->setBackgroundColor(colorFromHexString("#E0E6ED", 1));
   content.addSubview(oxygenSeperatorLineView);
-  oxygenTitleLabel = oxygencells::addLabel(content);
-  oxygeVvalueLabel = oxygencells::addLabel(content);
-  appleHealthDataView = std::make_shared<platform::ui::View>();
-  content.addSubview(appleHealthDataView);
+  const auto font = appFont(FontStyle::regular, 13);
+  oxygenTitleLabel = oxygencells::addLabel(content, font, oxygencells::kTextColor);
+  oxygeVvalueLabel = oxygencells::addLabel(content, font, oxygencells::kTextColor);
+  appleHealthDataView = dashboardcard::addHealthStoreMark(content);
+  setFrame(platform::ui::Rect(0, 0, 345, 53));
+}
+
+void OverviewOxygenCollectionCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  // As the overview's other rows: 21 points in from each side, a separator along the foot. The
+  // value stands at the far side, the mark just before it, the title takes what is left.
+  constexpr double kSide = 21, kGap = 8, kMark = 14;
+  const auto bounds = contentView()->bounds();
+  const double width = bounds.width(), height = bounds.height();
+  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
+                           platform::ui::SemanticContentAttribute::forceRightToLeft;
+  auto place = [width](platform::ui::View& view, const platform::ui::Rect& fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, width));
+  };
+  const double valueWidth =
+      std::min(std::ceil(oxygeVvalueLabel->intrinsicContentSize().width), width / 2 - kSide);
+  const double valueX = width - kSide - valueWidth;
+  place(*oxygeVvalueLabel, platform::ui::Rect(valueX, 0, valueWidth, height - 1));
+  const double markX = valueX - kGap - kMark;
+  place(*appleHealthDataView, platform::ui::Rect(markX, (height - kMark) / 2, kMark, kMark));
+  const double titleEnd = appleHealthDataView->isHidden() ? valueX - kGap : markX - kGap;
+  place(*oxygenTitleLabel,
+        platform::ui::Rect(kSide, 0, std::max(0.0, titleEnd - kSide), height - 1));
+  oxygenTitleLabel->setTextAlignment(rightToLeft ? platform::ui::TextAlignment::right
+                                                 : platform::ui::TextAlignment::left);
+  oxygeVvalueLabel->setTextAlignment(rightToLeft ? platform::ui::TextAlignment::left
+                                                 : platform::ui::TextAlignment::right);
+  place(*oxygenSeperatorLineView, platform::ui::Rect(kSide, height - 1, width - 2 * kSide, 1));
 }
 
 void UnderstandOxygenReadingsViewController::loadView() {

@@ -52,6 +52,8 @@ class HistoryBloodOxygenTableViewCell : public platform::ui::SwipeTableViewCell 
 class OverviewOxygenCollectionCell : public platform::ui::TableViewCell {
  public:
   OverviewOxygenCollectionCell();
+  // The row's parts from the reading side: title, then the health-store mark (and the value).
+  void layoutSubviews() override;
   std::shared_ptr<platform::ui::View> oxygenSeperatorLineView;
   std::shared_ptr<platform::ui::Label> oxygenTitleLabel;
   std::shared_ptr<platform::ui::Label> oxygeVvalueLabel;

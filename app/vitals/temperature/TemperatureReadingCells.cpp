@@ -1,5 +1,6 @@
 #include "vitals/temperature/TemperatureReadingCells.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "history/ReadingList.h"
@@ -96,12 +97,34 @@ void HistoryTemperatureTableViewCell::layoutSubviews() {
 
 OverviewTemperatureCollectionCell::OverviewTemperatureCollectionCell() {
   auto& content = *contentView();
-  titleLabel = temperaturecells::addLabel(content);
+  titleLabel = temperaturecells::addLabel(content, appFont(FontStyle::regular, 13), "#0A1F44");
   bottomSeperatorView = std::make_shared<platform::ui::View>();
+  bottomSeperatorView->setBackgroundColor(colorFromHexString("#E0E6ED", 1));
+  bottomSeperatorView->setHidden(true);
   content.addSubview(bottomSeperatorView);
-  appleHealthDataView = std::make_shared<platform::ui::View>();
-  content.addSubview(appleHealthDataView);
+  appleHealthDataView = dashboardcard::addHealthStoreMark(content);
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  setFrame(platform::ui::Rect(0, 0, 345, 50));
+}
+
+void OverviewTemperatureCollectionCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  // As the overview's other rows: 21 points in from each side; the mark at the far side.
+  constexpr double kSide = 21, kGap = 8, kMark = 14;
+  const auto bounds = contentView()->bounds();
+  const double width = bounds.width(), height = bounds.height();
+  auto place = [width](platform::ui::View& view, const platform::ui::Rect& fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, width));
+  };
+  const double markX = width - kSide - kMark;
+  place(*appleHealthDataView, platform::ui::Rect(markX, (height - kMark) / 2, kMark, kMark));
+  const double titleEnd = appleHealthDataView->isHidden() ? width - kSide : markX - kGap;
+  place(*titleLabel, platform::ui::Rect(kSide, 0, std::max(0.0, titleEnd - kSide), height - 1));
+  titleLabel->setTextAlignment(platform::ui::View::defaultSemanticContentAttribute() ==
+                                       platform::ui::SemanticContentAttribute::forceRightToLeft
+                                   ? platform::ui::TextAlignment::right
+                                   : platform::ui::TextAlignment::left);
+  place(*bottomSeperatorView, platform::ui::Rect(kSide, height - 1, width - 2 * kSide, 1));
 }
 
 }  // namespace vantaline

@@ -44,6 +44,8 @@ class HistoryTemperatureTableViewCell : public platform::ui::SwipeTableViewCell 
 class OverviewTemperatureCollectionCell : public platform::ui::TableViewCell {
  public:
   OverviewTemperatureCollectionCell();
+  // The row's parts from the reading side: title, then the health-store mark (and the value).
+  void layoutSubviews() override;
   std::shared_ptr<platform::ui::Label> titleLabel;
   std::shared_ptr<platform::ui::View> bottomSeperatorView;
   std::shared_ptr<platform::ui::View> appleHealthDataView;

@@ -263,5 +263,50 @@ TEST_F(AddWeightEntryTest, ADateThatDoesNotReadBackStoresNothing) {
   EXPECT_TRUE(stored().empty());
 }
 
+// The latest weight prefills the stones fields as the dashboard shows it: pounds that round up to
+// 14 are carried into a stone, never shown as "11" and "14".
+TEST_F(AddWeightEntryTest, APrefilledStoneWeightCarriesFourteenPoundsIntoAStone) {
+  struct Case {
+    double pounds;
+    const char* stones;
+    const char* left;
+  };
+  const std::vector<Case> cases = {
+      {168.0, "12", "0"},    {224.0, "16", "0"}, {154.0, "11", "0"},
+      {153.9, "10", "13.9"}, {50.0, "3", "8"},   {440.0, "31", "6"},
+  };
+  useProfile("st", "170");
+  dashboard_ = std::make_shared<DashboardViewController>();
+  app().show(BaseNavigationController::make(dashboard_));
+  app().settle();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pounds);
+    dashboard_->showAddWeight(c.pounds);
+    app().settle();
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        dashboard_->presentedViewController());
+    ASSERT_TRUE(navigation);
+    screen_ = std::dynamic_pointer_cast<AddWeightViewController>(navigation->viewControllers()[0]);
+    ASSERT_TRUE(screen_);
+    EXPECT_EQ(screen_->weightTextfield->text(), c.stones);
+    EXPECT_EQ(screen_->weightSecondaryTextField->text(), c.left);
+    close();
+  }
+  // Saved as shown, the prefilled 12 st is the 168 lb it came from.
+  dashboard_->showAddWeight(168.0);
+  app().settle();
+  auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      dashboard_->presentedViewController());
+  ASSERT_TRUE(navigation);
+  screen_ = std::dynamic_pointer_cast<AddWeightViewController>(navigation->viewControllers()[0]);
+  ASSERT_TRUE(screen_);
+  EXPECT_TRUE(drawToGallery(*screen_->view(), "add-weight-stone-prefill"));
+  screen_->saveAction();
+  app().settle();
+  const auto readings = stored();
+  ASSERT_EQ(readings.size(), 1u);
+  EXPECT_NEAR(readings[0].measurement(), 76.20, 1e-4);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -20,6 +20,7 @@
 #include "ui/ViewExtensions.h"
 #include "ui/WhileAlive.h"
 #include "user/NorthAmericaRegion.h"
+#include "vitals/weight/HistroyWeightCellViewModel.h"
 
 namespace vantaline {
 
@@ -106,13 +107,15 @@ void AddWeightViewController::setUpFields() {
   if (previousWeightReadingAvailable) {
     const double v = *previousWeightReadingAvailable;
     if (unit && *unit == "st") {
-      const float kilograms = Util::conversionLbsKg(static_cast<float>(v));
-      auto part = [&](int wholeStones) {
-        const double value = std::round(Util::conversionKgSt(wholeStones, kilograms) * 10.0) / 10.0;
+      // Both parts to 1 decimal, pounds that round up to 14 carried into a stone, as the
+      // dashboard shows the same weight.
+      const auto [stones, pounds] =
+          HistroyWeightCellViewModel::stonesAndPounds(Util::conversionLbsKg(static_cast<float>(v)));
+      auto part = [](double value) {
         return decimalFormatted(shortestDecimalText(value)).value_or("");
       };
-      weightTextfield->setText(part(1));
-      weightSecondaryTextField->setText(part(0));
+      weightTextfield->setText(part(stones));
+      weightSecondaryTextField->setText(part(pounds));
     } else {
       weightTextfield->setText(AddWeightViewModel::localeNumber(v));
     }

@@ -2335,5 +2335,46 @@ TEST_F(MyDevicesTabletTest, CardsKeepTheMiddleOfTheScreen) {
   EXPECT_DOUBLE_EQ(screen->insetForSection().left, (1024 - 190) / 5.0 + 30);
 }
 
+// In every language the card's notes are read whole: the broken-pairing note (four lines in
+// German) and the caption over the switch are neither cut off nor run into the rows below.
+TEST_F(MyDevicesRoadTest, ACardsNotesAreShownWholeInEveryLanguage) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1, 2});
+  storeDevice(kScaleName, "VSC-400", "SER-S", 3000, {3});
+  platform::UserDefaults::standard()->setObject(Value(platform::Array{Value(kMonitorName)}),
+                                                "pairingUnmatchedErrorDevices");
+  for (const std::string language : {"en-US", "de-DE", "ar"}) {
+    SCOPED_TRACE(language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        language == "ar" ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                         : platform::ui::SemanticContentAttribute::unspecified);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(listedNames(*screen), (std::vector<std::string>{kMonitorName, kScaleName}));
+    auto brokenCard = card(*screen, 0);
+    auto scaleCard = card(*screen, 1);
+    ASSERT_TRUE(scaleCard && brokenCard);
+    scaleCard->layoutIfNeeded();
+    brokenCard->layoutIfNeeded();
+    auto& note = *brokenCard->autoSyncLabelWhenEnabledByDefault;
+    ASSERT_FALSE(note.isHidden());
+    EXPECT_EQ(note.text(), localized("connected_device_corrupt_message"));
+    EXPECT_FALSE(note.textIsCut()) << note.text();
+    EXPECT_LE(note.frame().maxY(), brokenCard->syncAllView->frame().minY());
+    EXPECT_LE(brokenCard->deviceImageView->frame().maxY(), note.frame().minY());
+    auto& caption = *scaleCard->autoSyncLabel;
+    ASSERT_FALSE(scaleCard->autoSyncStackView->isHidden());
+    EXPECT_EQ(caption.text(), localized("connected_device_auto_sync"));
+    EXPECT_FALSE(caption.textIsCut()) << caption.text();
+    // The healthy card keeps its whole picture.
+    EXPECT_EQ(scaleCard->deviceImageView->frame().size.height, 112);
+    EXPECT_TRUE(platform::ui::snapshot(gallery("Notes-" + language)));
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  speakArabic(false);
+}
+
 }  // namespace
 }  // namespace apptest::mydevicesroad

@@ -2376,5 +2376,59 @@ TEST_F(MyDevicesRoadTest, ACardsNotesAreShownWholeInEveryLanguage) {
   speakArabic(false);
 }
 
+// A region that offers one model: its pair and add buttons name the watch only when that model is
+// a watch, and the add button beside the cards stays away once a watch is paired.
+TEST_F(MyDevicesRoadTest, AOneModelCatalogueNamesTheWatchOnlyForAWatch) {
+  launchSignedIn();
+  auto& registry = vantaline::ConnectedDeviceManager::shared();
+  const auto catalogue = registry.deviceConfigList();
+  std::shared_ptr<vantaline::PairDeviceModel> watch, monitor;
+  for (const auto& model : catalogue) {
+    if (model && model->isKorvaneWatch() && !watch)
+      watch = model;
+    if (model && model->identifier == "VBP-200")
+      monitor = model;
+  }
+  ASSERT_TRUE(watch && monitor);
+  const std::string pairWatch = localized("connected_device_pair_your_korvane");
+  const std::string addDevice = localized("connected_device_add_new_device");
+  struct Case {
+    const char* name;
+    std::shared_ptr<vantaline::PairDeviceModel> model;
+    std::vector<const char*> devices;
+    std::string pairTitle;
+    bool addHidden;
+    std::string addTitle;
+  };
+  const std::vector<Case> cases{
+      {"watch region, no device", watch, {}, pairWatch, true, ""},
+      {"watch region, a monitor", watch, {kMonitorName}, pairWatch, false, pairWatch},
+      {"watch region, a watch", watch, {"nodarvix_00000150e1"}, pairWatch, true, ""},
+      {"monitor region, no device", monitor, {}, addDevice, true, ""},
+      {"monitor region, a monitor", monitor, {kMonitorName}, addDevice, false, addDevice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {kMonitorName, "nodarvix_00000150e1"})
+      if (auto held = stored(name))
+        vantaline::ConnectedDeviceManager::shared().deleteDeviceRecords(name);
+    for (const char* name : c.devices)
+      storeDevice(name, std::string(name) == kMonitorName ? "VBP-200" : "VWT-10", name, 2000);
+    registry.setDeviceConfigList({c.model});
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(listedNames(*screen).size(), c.devices.size());
+    EXPECT_EQ(screen->pairButton->currentTitle(), c.pairTitle);
+    EXPECT_EQ(screen->pairButton->isHidden(), !c.devices.empty());
+    EXPECT_EQ(screen->addNewDeviceButton->isHidden(), c.addHidden);
+    if (!c.addHidden) {
+      EXPECT_EQ(screen->addNewDeviceButton->currentTitle(), c.addTitle);
+    }
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  registry.setDeviceConfigList(catalogue);
+}
+
 }  // namespace
 }  // namespace apptest::mydevicesroad

@@ -2410,5 +2410,100 @@ TEST_F(MyDevicesTabletTest, CardsKeepTheMiddleOfTheScreen) {
   EXPECT_DOUBLE_EQ(screen->insetForSection().left, (1024 - 190) / 5.0 + 30);
 }
 
+// In every language the card's notes are read whole: the broken-pairing note (four lines in
+// German) and the caption over the switch are neither cut off nor run into the rows below.
+TEST_F(MyDevicesRoadTest, ACardsNotesAreShownWholeInEveryLanguage) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1, 2});
+  storeDevice(kScaleName, "VSC-400", "SER-S", 3000, {3});
+  platform::UserDefaults::standard()->setObject(Value(platform::Array{Value(kMonitorName)}),
+                                                "pairingUnmatchedErrorDevices");
+  for (const std::string language : {"en-US", "de-DE", "ar"}) {
+    SCOPED_TRACE(language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        language == "ar" ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                         : platform::ui::SemanticContentAttribute::unspecified);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(listedNames(*screen), (std::vector<std::string>{kMonitorName, kScaleName}));
+    auto brokenCard = card(*screen, 0);
+    auto scaleCard = card(*screen, 1);
+    ASSERT_TRUE(scaleCard && brokenCard);
+    scaleCard->layoutIfNeeded();
+    brokenCard->layoutIfNeeded();
+    auto& note = *brokenCard->autoSyncLabelWhenEnabledByDefault;
+    ASSERT_FALSE(note.isHidden());
+    EXPECT_EQ(note.text(), localized("connected_device_corrupt_message"));
+    EXPECT_FALSE(note.textIsCut()) << note.text();
+    EXPECT_LE(note.frame().maxY(), brokenCard->syncAllView->frame().minY());
+    EXPECT_LE(brokenCard->deviceImageView->frame().maxY(), note.frame().minY());
+    auto& caption = *scaleCard->autoSyncLabel;
+    ASSERT_FALSE(scaleCard->autoSyncStackView->isHidden());
+    EXPECT_EQ(caption.text(), localized("connected_device_auto_sync"));
+    EXPECT_FALSE(caption.textIsCut()) << caption.text();
+    // The healthy card keeps its whole picture.
+    EXPECT_EQ(scaleCard->deviceImageView->frame().size.height, 112);
+    EXPECT_TRUE(platform::ui::snapshot(gallery("Notes-" + language)));
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  speakArabic(false);
+}
+
+// A region that offers one model: its pair and add buttons name the watch only when that model is
+// a watch, and the add button beside the cards stays away once a watch is paired.
+TEST_F(MyDevicesRoadTest, AOneModelCatalogueNamesTheWatchOnlyForAWatch) {
+  launchSignedIn();
+  auto& registry = vantaline::ConnectedDeviceManager::shared();
+  const auto catalogue = registry.deviceConfigList();
+  std::shared_ptr<vantaline::PairDeviceModel> watch, monitor;
+  for (const auto& model : catalogue) {
+    if (model && model->isKorvaneWatch() && !watch)
+      watch = model;
+    if (model && model->identifier == "VBP-200")
+      monitor = model;
+  }
+  ASSERT_TRUE(watch && monitor);
+  const std::string pairWatch = localized("connected_device_pair_your_korvane");
+  const std::string addDevice = localized("connected_device_add_new_device");
+  struct Case {
+    const char* name;
+    std::shared_ptr<vantaline::PairDeviceModel> model;
+    std::vector<const char*> devices;
+    std::string pairTitle;
+    bool addHidden;
+    std::string addTitle;
+  };
+  const std::vector<Case> cases{
+      {"watch region, no device", watch, {}, pairWatch, true, ""},
+      {"watch region, a monitor", watch, {kMonitorName}, pairWatch, false, pairWatch},
+      {"watch region, a watch", watch, {"nodarvix_00000150e1"}, pairWatch, true, ""},
+      {"monitor region, no device", monitor, {}, addDevice, true, ""},
+      {"monitor region, a monitor", monitor, {kMonitorName}, addDevice, false, addDevice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {kMonitorName, "nodarvix_00000150e1"})
+      if (auto held = stored(name))
+        vantaline::ConnectedDeviceManager::shared().deleteDeviceRecords(name);
+    for (const char* name : c.devices)
+      storeDevice(name, std::string(name) == kMonitorName ? "VBP-200" : "VWT-10", name, 2000);
+    registry.setDeviceConfigList({c.model});
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(listedNames(*screen).size(), c.devices.size());
+    EXPECT_EQ(screen->pairButton->currentTitle(), c.pairTitle);
+    EXPECT_EQ(screen->pairButton->isHidden(), !c.devices.empty());
+    EXPECT_EQ(screen->addNewDeviceButton->isHidden(), c.addHidden);
+    if (!c.addHidden) {
+      EXPECT_EQ(screen->addNewDeviceButton->currentTitle(), c.addTitle);
+    }
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  registry.setDeviceConfigList(catalogue);
+}
+
 }  // namespace
 }  // namespace apptest::mydevicesroad

@@ -1,6 +1,7 @@
 #include "devices/mydevices/ConnectedDeviceCollectionViewCell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "analytics/WQAnalytics.h"
@@ -95,6 +96,9 @@ void ConnectedDeviceCollectionViewCell::buildViews() {
   autoSyncLabel = std::make_shared<platform::ui::Label>();
   autoSyncLabel->setFont(fontNamed("Lato-Regular", 13));
   autoSyncLabel->setTextAlignment(platform::graphics::TextAlignment::center);
+  // One line over the switch: a longer caption (German) shrinks to the card's width.
+  autoSyncLabel->adjustsFontSizeToFitWidth = true;
+  autoSyncLabel->minimumScaleFactor = 0.7;
   autoSyncSegmentControl = std::make_shared<CustomSegmentedControl>();
   // An on/off switch: white on the blue selector for the chosen side.
   autoSyncSegmentControl->setSelectorColor(colorFromHexString("#0168B5", 1));
@@ -375,16 +379,24 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
                                                          : userNumberStackView->frame().maxY();
     y = std::max(y - 22, above + (unpairTop - above - deviceImageViewHeight) / 2);
   }
-  deviceImageView->setFrame({(w - 112) / 2, y, 112, deviceImageViewHeight});
-  y += deviceImageViewHeight + 4;
+  // A message under the picture longer than its row (the broken-pairing note in German) takes
+  // the room it needs from the picture above it rather than being cut short.
+  double messageHeight = 52;
+  if (!autoSyncLabelWhenEnabledByDefault->isHidden())
+    messageHeight = std::max(
+        messageHeight,
+        std::ceil(autoSyncLabelWhenEnabledByDefault->sizeThatFits({w - 12, 10000}).height));
+  const double pictureHeight = std::max(0.0, deviceImageViewHeight - (messageHeight - 52));
+  deviceImageView->setFrame({(w - 112) / 2, y, 112, pictureHeight});
+  y += pictureHeight + 4;
   autoSyncStackView->setFrame({6, y, w - 12, 52});
   // The on/off switch keeps 12 points from the card's borders, as the edit and transfer buttons'
   // contents do, while its title above may still take the card's width.
   const auto switchFrame = autoSyncSegmentControl->frame();
   autoSyncSegmentControl->setFrame(
       {switchFrame.origin.x, switchFrame.origin.y, std::max(0.0, w - 24), switchFrame.size.height});
-  autoSyncLabelWhenEnabledByDefault->setFrame({6, y, w - 12, 52});
-  y += 56;
+  autoSyncLabelWhenEnabledByDefault->setFrame({6, y, w - 12, messageHeight});
+  y += messageHeight + 4;
   syncAllView->setFrame({6, y, w - 12, 30});
   syncAllDataButton->setFrame({0, 0, w - 12, 30});
   syncAllDataButton->titleLabel()->setFont(fontNamed("Lato-Regular", 12));

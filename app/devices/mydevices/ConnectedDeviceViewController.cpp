@@ -351,7 +351,9 @@ void ConnectedDeviceViewController::reloadDeviceList() {
   addNewDeviceButton->setHidden(false);
   teleHealthButtonWhenNoDeviceAvailable->setHidden(true);
   telehealthButton->setHidden(!telehealthAvailable_);
-  if (catalogue.size() == 1) {
+  // A region of one watch model offers that watch until one is paired; a region of one other
+  // model keeps the plain add button.
+  if (oneWatchModel) {
     bool watchPaired = false;
     for (const char* included : {"336", "592", "80"})
       watchPaired = watchPaired ||

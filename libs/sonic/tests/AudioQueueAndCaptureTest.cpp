@@ -219,6 +219,46 @@ TEST_F(DebugCaptureTest, ACaptureWhoseFileWentAwayStillEndsAndLetsGoOfItsWriter)
   settle();
 }
 
+TEST_F(DebugCaptureTest, AnyModelIdentifierNamesAFileInsideTheDebugFolder) {
+  const std::string longName(300, 'M');
+  struct Case {
+    std::string identifier;
+    std::string fileName;
+  } cases[] = {
+      {"../../escape", "Apple_____escape_20231114221320.wav"},
+      {"a/b", "Apple_a_b_20231114221320.wav"},
+      {"..", "Apple___20231114221320.wav"},
+      {"", "Apple__20231114221320.wav"},
+      // A name too long for the file system is shortened so that the capture is still made.
+      {longName, "Apple_" + std::string(255 - 4 - 6 - 19, 'M') + "_20231114221320.wav"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(::platform::Sandbox::documents());
+    ::platform::Device::setMachineIdentifier(c.identifier);
+    auto writer = SCWaveFileWriter::create();
+    writer->open();
+    ASSERT_TRUE(writer->stream()) << c.identifier;
+    writer->writeBuf(numbered(0, 3).data(), 3);
+    writer->close();
+    settle();
+    auto files = captures();
+    ASSERT_EQ(files.size(), 1u) << c.identifier;
+    EXPECT_EQ(files[0].filename().string(), c.fileName);
+    auto bytes = ::platform::files::readFile(files[0]);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 44u + 6u);
+    EXPECT_EQ(littleEndianAt(*bytes, 40), 6u);
+    // Nothing landed anywhere else in the documents folder.
+    size_t entries = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(::platform::Sandbox::documents())) {
+      (void)entry;
+      ++entries;
+    }
+    EXPECT_EQ(entries, 2u) << c.identifier;  // the folder and the capture
+  }
+}
+
 TEST_F(DebugCaptureTest, TheResidentMemoryIsReported) {
   EXPECT_GT(SCDebug::getAppMemory(), 0u);
 }

@@ -30,6 +30,24 @@ std::FILE* createNewFile(const std::filesystem::path& path) {
   return file;
 }
 
+// The longest file name the file system takes, and room kept for the "-N" that tells apart
+// captures started in the same second.
+constexpr size_t kMaxFileName = 255;
+constexpr size_t kAttemptRoom = 4;
+
+// Shortens a base name so that base + tail fits in one file name, never cutting a character of
+// several bytes in two.
+std::string fittedBaseName(std::string baseName, size_t tailLength) {
+  const size_t room = kMaxFileName - kAttemptRoom;
+  if (baseName.size() + tailLength <= room)
+    return baseName;
+  size_t keep = tailLength < room ? room - tailLength : 0;
+  while (keep > 0 && (static_cast<unsigned char>(baseName[keep]) & 0xC0) == 0x80)
+    --keep;
+  baseName.resize(keep);
+  return baseName;
+}
+
 }  // namespace debugstream
 
 std::filesystem::path SCAsyncDebugFileStream::LOG_DIR() {
@@ -64,7 +82,9 @@ std::FILE* SCAsyncDebugFileStream::createFileWithBaseName(const std::string& bas
     return nullptr;
   ::platform::DateFormatter formatter;
   formatter.setDateFormat("yyyyMMddHHmmss");
-  const std::string stem = baseName + "_" + formatter.string(::platform::Clock::now());
+  const std::string time = "_" + formatter.string(::platform::Clock::now());
+  const std::string stem =
+      debugstream::fittedBaseName(baseName, time.size() + suffix.size()) + time;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::string name = stem + (attempt ? "-" + std::to_string(attempt) : std::string()) + suffix;
     filePath_ = (folder / name).string();

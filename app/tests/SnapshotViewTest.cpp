@@ -39,6 +39,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
@@ -1112,6 +1113,10 @@ TEST_F(SnapshotViewTest, AWeightLineWithoutAReadingTodayShowsNoHealthStoreMark) 
       if (!line)
         return {};
       shown.push_back(!line->appleHealthDataView->isHidden());
+      // The mark is the health store's own picture, as on the dashboard's cards.
+      const auto picture =
+          std::dynamic_pointer_cast<platform::ui::ImageView>(line->appleHealthDataView);
+      EXPECT_TRUE(picture && picture->image()) << "the mark is a picture";
     }
     return shown;
   };

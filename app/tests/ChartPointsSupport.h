@@ -37,7 +37,8 @@ inline DrawnPoints drawnPoints(const platform::charts::LineChartView& chart) {
 }
 
 // How many circle colours each data set has, by its label.
-inline std::map<std::string, size_t> circleColorCounts(const platform::charts::LineChartView& chart) {
+inline std::map<std::string, size_t> circleColorCounts(
+    const platform::charts::LineChartView& chart) {
   std::map<std::string, size_t> counts;
   if (auto data = chart.data())
     for (size_t i = 0; i < data->dataSetCount(); ++i)

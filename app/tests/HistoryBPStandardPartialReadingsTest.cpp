@@ -44,8 +44,8 @@ TEST_F(HistoryBPStandardPartialReadingsTest, OnlyMeasuredValuesArePlotted) {
   ASSERT_TRUE(screen) << "a STANDARD region's tab opens the standard screen";
   ASSERT_TRUE(screen->graphView);
   auto& graph = *screen->graphView->bloodPressureGraphView;
-  ASSERT_TRUE(platform::RunLoop::main().runUntil(
-      [&] { return graph.chartView->data() != nullptr; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return graph.chartView->data() != nullptr; },
+                                                 std::chrono::seconds(30)));
   app().advance(0.5);
   ASSERT_EQ(screen->viewModel->readings.size(), 4u);
   struct Case {

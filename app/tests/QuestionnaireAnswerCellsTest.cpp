@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
+#include "region/RegionSettingsManager.h"
 #include "reports/NonMandatoryCells.h"
 #include "reports/QuestionnaireAnswerCells.h"
 #include "shell/CompositionRoot.h"
@@ -56,6 +57,32 @@ TEST_F(QuestionnaireAnswerCellsTest, TheHeightCellComesWithItsUnitsAndButtonTitl
   auto weight = load<vantaline::MandatoryWeightTableViewCell>("MandatoryWeightTableViewCell");
   ASSERT_TRUE(weight);
   EXPECT_DOUBLE_EQ(weight->weightSegmentControl->font.pointSize(), 13);
+}
+
+TEST_F(QuestionnaireAnswerCellsTest, TheHeightCellSpeaksTheAppLanguageFromTheNib) {
+  struct Case {
+    const char* language;
+    const char* options;
+    const char* feet;
+    const char* inches;
+  };
+  const Case cases[] = {
+      {"de-DE", "ft|cm", "ft", "in"},
+      {"ar", "\u0642\u062f\u0645|\u0633\u0645", "\u0642\u062f\u0645", "\u0628\u0648\u0635\u0629"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(c.language);
+    auto cell = load<vantaline::MandatoryHeightTableViewCell>("MandatoryHeightTableViewCell");
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->feetCmsSegmentSelection->options(), std::string(c.options));
+    ASSERT_EQ(cell->feetCmsSegmentSelection->buttons.size(), 2u);
+    EXPECT_EQ(cell->feetButton->titleForState(platform::ui::ControlState::normal),
+              std::string(c.feet));
+    EXPECT_EQ(cell->inchesButton->titleForState(platform::ui::ControlState::normal),
+              std::string(c.inches));
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(QuestionnaireAnswerCellsTest, ButtonsCallTheBlockSetLastAndNothingWithoutOne) {

@@ -106,6 +106,7 @@ bool ECGFile::open(const std::string& path) {
 
 void ECGFile::readBlocks(uint64_t fileSize) {
   uint64_t position = zq::JKW_FILE_HEADER_SIZE;
+  blocksEnd_ = position;
   while (fileSize >= position && fileSize - position >= zq::JKW_BLOCK_HEADER_SIZE) {
     uint8_t header[zq::JKW_BLOCK_HEADER_SIZE];
     if (!seekTo(position) || read(header, sizeof header) != static_cast<int64_t>(sizeof header))
@@ -147,6 +148,7 @@ void ECGFile::readBlocks(uint64_t fileSize) {
       }
     }
     position = dataStart + length + 4;
+    blocksEnd_ = position;
   }
 }
 
@@ -264,6 +266,11 @@ void ECGFile::writeBeatDetections() {
       std::min<uint64_t>(beatArray_->size() / zq::JKW_ANNOTATION_SIZE, kMaxEntries);
   if (::fseeko(hFile_, 0, SEEK_END) != 0)
     return;
+  // Bytes after the last whole block (a recording cut short) would put an appended block out of
+  // step with every reader and turn the cut block's checksum into garbage: leave such a file as
+  // it is.
+  if (::ftello(hFile_) != static_cast<off_t>(blocksEnd_))
+    return;
   resetChecksum();
   std::vector<uint8_t> header = {'a', 'n', 'n', ' '};
   appendUInt32(header, static_cast<uint32_t>(entries * zq::JKW_ANNOTATION_SIZE + 4));
@@ -274,6 +281,9 @@ void ECGFile::writeBeatDetections() {
   appendUInt32(checksum, checksum_);
   std::fwrite(checksum.data(), 1, checksum.size(), hFile_);
   std::fflush(hFile_);
+  const off_t end = ::ftello(hFile_);
+  if (end >= 0)
+    blocksEnd_ = static_cast<uint64_t>(end);
 }
 
 float ECGFile::calcAverageHR() const {

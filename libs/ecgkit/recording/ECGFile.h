@@ -148,6 +148,8 @@ class ECGFile {
   uint32_t fileVersion_ = 0;
   int mainsFrequency_ = 60;
   uint32_t checksum_ = 0;
+  // Where the last whole block of the open file ends; an appended block goes only there.
+  uint64_t blocksEnd_ = 0;
 };
 
 // Sorts the values in place in descending order and answers the mean of the middle

@@ -350,6 +350,54 @@ TEST(ECGFileBeats, AppendedAnnotationBlocksAreReadBackEveryTime) {
   EXPECT_EQ(readAll(path).size(), before + 56);
 }
 
+TEST(ECGFileBeats, BeatsAreNotAppendedAfterARecordingCutShort) {
+  TempFolder folder;
+  const std::string whole = folder.path("whole.jkw");
+  writeLeads(whole, 2, 4, zq::MainsFrequency::Hz60);
+  const Bytes full = readAll(whole);
+  Bytes cutInChecksum(full.begin(), full.end() - 3);
+  Bytes strayTail = full;
+  strayTail.insert(strayTail.end(), {1, 2, 3, 4, 5});
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool appended;
+  };
+  const Case cases[] = {
+      {"whole", full, true},
+      {"cut in the last checksum", cutInChecksum, false},
+      {"stray bytes after the last block", strayTail, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder.write("beats.jkw", c.bytes);
+    const int statusBefore = zq::JKWReader(path).status();
+    {
+      ECGFile file;
+      ASSERT_TRUE(file.open(path)) << c.name;
+      file.saveBeatDetection(30, 1);
+      file.saveBeatDetection(330, 2);
+      file.writeBeatDetections();
+    }
+    const Bytes after = readAll(path);
+    zq::JKWReader core(path);
+    EXPECT_EQ(core.status(), statusBefore) << c.name;
+    ECGFile reopened;
+    ASSERT_TRUE(reopened.open(path)) << c.name;
+    if (c.appended) {
+      EXPECT_EQ(Bytes(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(c.bytes.size())),
+                c.bytes);
+      EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(c.bytes.size()), after.end()),
+                block("ann ", annotationData(600, {{30, 1}, {330, 2}})));
+      EXPECT_EQ(core.GetAnnotationCount(), 2) << c.name;
+      EXPECT_THAT(beatOffsetsOf(reopened), ElementsAre(30u, 330u)) << c.name;
+    } else {
+      EXPECT_EQ(after, c.bytes) << c.name;
+      EXPECT_EQ(reopened.getNumberOfBeats(), 0u) << c.name;
+    }
+    EXPECT_EQ(reopened.totalSamples(), 4u) << c.name;
+  }
+}
+
 TEST(ECGFileBeats, WrittenBytesAddToTheRunningChecksum) {
   TempFolder folder;
   const std::string path = folder.path("raw.jkw");

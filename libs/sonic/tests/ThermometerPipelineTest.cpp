@@ -361,5 +361,48 @@ TEST_F(ThermometerPipelineTest, AfterShutdownTheLastLevelAndSnapshotRemainAndNoR
   EXPECT_TRUE(readingsOf(book).empty());
 }
 
+TEST_F(ThermometerPipelineTest, BrokenFramesInTheSoundGiveNoReadingAndLeaveTheNextBurstReadable) {
+  parser->chain(std::make_shared<ReadingTrace>("app", book));
+  Transmitter::Settings settings;
+  settings.noiseRms = Transmitter::noiseRmsForSnr(0.2, 20);
+  settings.noiseSeed = 77;
+  Transmitter transmitter(settings);
+  const SonicThermometerFrame good{0, 1, 341, 200, 1, 31973, {}};
+  SonicThermometerFrame wrongCrc{0, 1, 2, 11, 0, 36500, {}};
+  wrongCrc.crcField =
+      static_cast<uint16_t>(Transmitter::crcField(Transmitter::dataBytes(wrongCrc)) ^ 0x0001);
+  const SonicThermometerFrame badModel{0, 1, 7, 12, 0, 36500, {}};
+  const SonicThermometerFrame tooWarm{0, 1, 2, 13, 0, 42050, {}};
+  transmitter.sendBurst(wrongCrc);
+  transmitter.sendBurst(badModel);
+  transmitter.sendBurst(tooWarm);
+  // A frame cut short after its start and 20 one-bits, then silence.
+  transmitter.sendTone(false, settings.silenceSeconds);
+  transmitter.sendTone(true, settings.sofSeconds);
+  for (int i = 0; i < 20; ++i) {
+    transmitter.sendTone(false, settings.gapSeconds);
+    transmitter.sendTone(true, settings.oneOnSeconds);
+  }
+  transmitter.sendTone(false, settings.gapSeconds);
+  transmitter.sendBurst(good);
+  play(*parser, transmitter);
+  parser->shutdown();
+
+  EXPECT_FALSE(sink->linesWith("CRC is invalid.").empty());
+  EXPECT_FALSE(sink->linesWith("Invalid MODEL=7").empty());
+  EXPECT_FALSE(sink->linesWith("Invalid BODY_TEMP=42050 (TEMP_UNIT=0)").empty());
+  const auto readings = readingsOf(book);
+  ASSERT_GE(readings.size(), 1u);
+  EXPECT_LE(readings.size(), 3u);
+  for (const auto& reading : readings) {
+    EXPECT_EQ(reading.model, 341);
+    EXPECT_EQ(reading.sequence, 200);
+    EXPECT_EQ(reading.bodyTemp[0].value, 1);
+    EXPECT_EQ(reading.bodyTemp[2].value, 896);
+    EXPECT_EQ(reading.bodyTemp[2].unit, 0x3010);
+    EXPECT_EQ(reading.bodyTemp[3].value, 31973);
+  }
+}
+
 }  // namespace
 }  // namespace sonolink

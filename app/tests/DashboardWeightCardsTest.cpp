@@ -1055,5 +1055,58 @@ TEST_F(DashboardWeightCardsTest, WeightImageShowsTheToleranceInTheUsersUnit) {
     EXPECT_NEAR(label->frame().width(), 2 * 57 + 25, 0.01);
 }
 
+// In German the extended card and the muscle-and-fat card write decimal commas and the German
+// texts: a current reading on the goal reads the goal-reached message under the bar, and the
+// newest body-composition reading's values keep their two decimals.
+TEST_F(DashboardWeightCardsTest, GermanCardsOnTheGoalWithBodyComposition) {
+  useDashboardWeightType("EXTENDED");
+  pair("Nodarvix_00010110W1");  // a body-composition scale: the read-first link shows
+  storeGoal(73.2);
+  storeWeights({{74.5, 21.25, 33.5}, {73.9, 22, 34}, {73.2, 18.456, 30.5}});
+  struct German {
+    German() {
+      RegionSettingsManager::shared().setAppLanguage("de-DE");
+      platform::Locale::setCurrent(platform::Locale("de_DE"));
+    }
+    ~German() {
+      RegionSettingsManager::shared().setAppLanguage("en-US");
+      platform::Locale::setCurrent(std::nullopt);
+    }
+  } german;
+  showDashboard();
+  auto card = extendedCard();
+  ASSERT_TRUE(card);
+  card->layoutIfNeeded();
+  EXPECT_EQ(card->currentWeightLabel->attributedText().string().rfind("73,2", 0), 0u);
+  EXPECT_EQ(card->goalWeightLabel->text(), "73,2 kg");
+  EXPECT_EQ(card->lastReadingLabel->text(), "73,9 kg");
+  EXPECT_EQ(card->startingWeightLabel->text(), "74,5 kg");
+  EXPECT_FALSE(card->readThisFirstButton->isHidden());
+  EXPECT_EQ(card->readThisFirstButton->currentTitle(), localized("read_this_first_label"));
+  EXPECT_FALSE(card->progressView->isHidden());
+  EXPECT_FLOAT_EQ(card->progressView->progress(), 1.0f);
+  EXPECT_EQ(card->progressView->belowLabel->text(),
+            localized("extended_weight_goal_reached_message"));
+  EXPECT_NE(localized("extended_weight_goal_reached_message"),
+            "extended_weight_goal_reached_message");
+  EXPECT_EQ(card->progressView->topLeftLabel->text(),
+            localized("def_starting_weight") + " 74,5 kg");
+  EXPECT_TRUE(drawToGallery(*card, "extended-card-de"));
+
+  showDashboard(DashboardViewController::muscleFatTile);
+  auto section = dashboard_->muscleFatView;
+  ASSERT_TRUE(section);
+  section->layoutIfNeeded();
+  EXPECT_EQ(section->readingView->bodyFatValue->text(), "18,46%");
+  EXPECT_EQ(section->readingView->skeletalMuscleValue->text(), "30,5%");
+  EXPECT_EQ(section->readingView->visceralFatLevelValue->text(), "--");
+  const std::string date = section->readingView->lastReadingLabel->text();
+  EXPECT_NE(date.find("07. Jan. 2025"), std::string::npos) << date;
+  EXPECT_EQ(
+      date.rfind(Utilities::formatted(localized("weight_last_weight_reading_label"), {""}), 0), 0u)
+      << date;
+  EXPECT_TRUE(drawToGallery(*section, "muscle-fat-card-de"));
+}
+
 }  // namespace
 }  // namespace apptest

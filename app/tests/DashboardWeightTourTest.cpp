@@ -5,6 +5,8 @@
 // side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <set>
 
@@ -47,10 +49,14 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
   }
   // The dashboard of the started app on the weight tile, with a goal of 70 and three readings a
   // day apart: a start of 82, then 78 twice (the previous and the current reading).
-  void open() {
+  void open() { openWith(true, {{82}, {78}, {78}}); }
+  // As open(), with or without the goal of 70 and with the given readings.
+  void openWith(bool goal, const std::vector<Entry>& readings) {
     useDashboardWeightType("EXTENDED");
-    storeGoal(70);
-    storeWeights({{82}, {78}, {78}});
+    if (goal)
+      storeGoal(70);
+    if (!readings.empty())
+      storeWeights(readings);
     auto board = platform::ui::Storyboard::named("Dashboard");
     ASSERT_TRUE(board);
     dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
@@ -146,6 +152,65 @@ TEST_F(DashboardWeightTourTest, AFirstRunShowsEveryStepOnceInOrder) {
   card_->loadTutorialOverlays(TutorialFetchType::data);
   app().settle();
   EXPECT_FALSE(card_->tutorialOverlayView) << "a second start has nothing left to show";
+}
+
+// Each start offers only the steps that apply to what the card holds; a replay from help shows
+// them all again, seen or not, and marks none.
+TEST_F(DashboardWeightTourTest, EachStartOffersTheStepsThatApply) {
+  struct Case {
+    const char* name;
+    bool goal;
+    std::vector<Entry> readings;
+    TutorialFetchType fetchType;
+    bool seenBefore;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"no goal",
+       false,
+       {{82}, {78}},
+       TutorialFetchType::data,
+       false,
+       {M::latestReadingStep, M::lastReadingStep, M::startReadingStep, M::addNewReadingStep}},
+      {"no readings", true, {}, TutorialFetchType::data, false, {M::addNewReadingStep}},
+      {"help after every step was seen",
+       true,
+       {{82}, {78}},
+       TutorialFetchType::help,
+       true,
+       {M::latestReadingStep, M::goalStep, M::lastReadingStep, M::startReadingStep,
+        M::progressViewStep, M::editGoalStep, M::addNewReadingStep}},
+      {"help on a first run",
+       true,
+       {{82}, {78}},
+       TutorialFetchType::help,
+       false,
+       {M::latestReadingStep, M::goalStep, M::lastReadingStep, M::startReadingStep,
+        M::progressViewStep, M::editGoalStep, M::addNewReadingStep}},
+  };
+  const std::vector<std::string> everyStep = {
+      M::latestReadingStep, M::goalStep,     M::lastReadingStep,  M::startReadingStep,
+      M::progressViewStep,  M::editGoalStep, M::addNewReadingStep};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (const auto& key : everyStep)
+      platform::UserDefaults::standard()->setBool(c.seenBefore, key);
+    openWith(c.goal, c.readings);
+    card_->loadTutorialOverlays(c.fetchType);
+    app().settle();
+    auto expected = c.expected;
+    auto steps = managerSteps();
+    if (!steps.empty() && steps.back() == "TUTORIAL_OVERLAY_SYNC")
+      expected.insert(expected.begin(), "TUTORIAL_OVERLAY_SYNC");
+    EXPECT_EQ(tapThrough(), expected);
+    for (const auto& key : everyStep)
+      EXPECT_EQ(seen(key), c.fetchType == TutorialFetchType::data
+                               ? std::find(expected.begin(), expected.end(), key) != expected.end()
+                               : c.seenBefore)
+          << key;
+  }
 }
 
 // The steps that point at a section of the card cut it out with room around its texts: no

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,83 @@ TEST_F(EcgRecordingEndToEnd, FortySecondsOfToneMakeOneThirtySecondRecording) {
   EXPECT_GE(ev->beats.size(), static_cast<size_t>(beatsInside));
   const int rate = ev->beats.back().first;
   EXPECT_NEAR(rate, 72, 2);
+}
+
+// The recorder taken off midway: the tone stops some frames into the recording. A span short of
+// the ten-second minimum is discarded; a longer one is saved without its last second.
+TEST_F(EcgRecordingEndToEnd, ToneStoppingMidwayEndsTheRecordingByTheMinimumRule) {
+  struct Case {
+    int framesRecorded;  // frames after RecordingStarted when the tone stops
+    std::string outcome;
+  };
+  const std::vector<Case> cases = {
+      {1500, "RecordingFailed 2 Recording ended early: leads off."},
+      {2990, "RecordingFailed 2 Recording ended early: leads off."},
+      {3100, "RecordingComplete 2 Recording ended: leads off."},
+      {6000, "RecordingComplete 2 Recording ended: leads off."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.framesRecorded);
+    platform::testing::resetAll();
+    platform::Device::setMachineIdentifier(std::string("iPhone9,2"));
+    const sim::ecg::SyntheticEcg ecg = ecgtone::cleanEcg(300, 40.0, 21);
+    sim::EcgToneSynthesiser::Settings toneSettings;
+    toneSettings.sampleRate = 44100;
+    toneSettings.levelDb = -40;
+    sim::EcgToneSynthesiser tone(toneSettings, ecg.ecgMillivolts, 300);
+
+    jkwfiles::TempFolder folder;
+    zq::PulsorMobileDevice device(zq::currentRecordingDevice(), 44100);
+    auto journal = std::make_shared<Journal>();
+    auto events = std::make_unique<JournalEvents>(journal);
+    JournalEvents* ev = events.get();
+    zq::ECGMonitor monitor(
+        std::make_unique<zq::DefaultRecordingLogic>(device.settings),
+        std::make_unique<zq::JKWPersistence>(device.settings, folder.path(""), "PHONE", "iPhone",
+                                             "1.0", "recorder", ""),
+        std::move(events));
+    NumberingReceiver receiver(monitor, *journal);
+    device.receiver = &receiver;
+
+    int stopAt = -1;
+    while (tone.position() < tone.waveformSamples()) {
+      const auto started = journal->only({"RecordingStarted"});
+      if (!started.empty() && stopAt < 0)
+        stopAt = started[0].frame + c.framesRecorded;
+      if (stopAt >= 0 && journal->frame >= stopAt)
+        break;
+      device.ReceiveAudioSamples(tone.next(147));
+    }
+    ASSERT_GE(stopAt, 0) << "no recording started";
+    for (int second = 0; second < 3; ++second)
+      device.ReceiveAudioSamples(std::vector<float>(44100, 0.0f));
+
+    const auto completed = journal->only({"RecordingComplete", "RecordingFailed"});
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].what, c.outcome);
+    EXPECT_LE(completed[0].frame - stopAt, 30);  // acted on within 100 ms of the silence
+    std::vector<std::string> jkwFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path(""))) {
+      if (entry.path().extension() == ".jkw")
+        jkwFiles.push_back(entry.path().filename().string());
+    }
+    std::sort(jkwFiles.begin(), jkwFiles.end());
+    if (c.outcome.rfind("RecordingFailed", 0) == 0) {
+      EXPECT_TRUE(jkwFiles.empty());
+    }
+    if (c.outcome.rfind("RecordingComplete", 0) == 0) {
+      ASSERT_EQ(jkwFiles.size(), 2u);
+      const zq::JKWReader plain(ev->locations[0]);
+      ASSERT_EQ(plain.status(), 0);
+      // The span runs to the frame of the contact loss; the file holds it less the last second,
+      // and less the few frames the fading carrier gave no sample for.
+      const int span = completed[0].frame - (stopAt - c.framesRecorded);
+      const int stored = static_cast<int>(plain.GetECGSampleCount(zq::ECGLead::LeadI));
+      EXPECT_LE(stored, span - 300);
+      EXPECT_GE(stored, span - 300 - 30);
+      EXPECT_GE(stored, c.framesRecorded - 300);
+    }
+  }
 }
 
 }  // namespace

@@ -488,6 +488,64 @@ TEST_F(DailyOverviewTest, InArabicEveryCardIsTheEnglishCardMirrored) {
 // stroke of the weight is drawn there, over the grey bar or around it. Switched on again, the
 // card shows the weight once more. The switched-off card is drawn to
 // build/app/gallery/DailyOverview-WeightOff.png.
+// The muscle-and-fat card switched off and back on reuses its cell: each look shows its own
+// captions, values and fills, and the border keeps its width and corners while only its colour
+// changes.
+TEST_F(DailyOverviewTest, TheMuscleAndFatCardSwitchesBetweenItsLooksInOneCell) {
+  greyedRegion();
+  offerFiveVitals();
+  saveSwitches({{"musclefat", false}});
+  auto overview = showOverview({0, 0, 375, 1200});
+  ASSERT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
+  auto cell =
+      std::dynamic_pointer_cast<vantaline::OverviewMuscleFatCollectionCell>(card(*overview, 4));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->tag(), 108);
+  const auto clear = platform::graphics::Color::clear();
+  const auto fill = vantaline::colorFromHexString("#EEEFF2", 1);
+  struct Look {
+    bool on;
+    const char* border;
+  };
+  for (const Look look : {Look{false, "#BFC9D4"}, Look{true, "#e75301"}, Look{false, "#BFC9D4"}}) {
+    saveSwitches({{"musclefat", look.on}});
+    overview->reloadView(false);
+    app().settle();
+    auto again =
+        std::dynamic_pointer_cast<vantaline::OverviewMuscleFatCollectionCell>(card(*overview, 4));
+    ASSERT_EQ(again, cell) << "the card keeps its cell";
+    SCOPED_TRACE(look.on ? "on" : "off");
+    const auto& layer = *cell->backView->layer();
+    EXPECT_EQ(layer.borderColor, vantaline::colorFromHexString(look.border, 1));
+    EXPECT_EQ(layer.borderWidth, 2);
+    EXPECT_EQ(layer.cornerRadius, 8);
+    EXPECT_EQ(cell->disableMuscleAndFatLabel->isHidden(), look.on);
+    EXPECT_EQ(cell->bodyFatPercentageTitleLabel->isHidden(), !look.on);
+    EXPECT_EQ(cell->VisceralFatTitleLabel->isHidden(), !look.on);
+    EXPECT_EQ(cell->disableBodyFatPercentageLabel->isHidden(), look.on);
+    EXPECT_EQ(cell->disableVisceralFatLabel->isHidden(), look.on);
+    for (const auto& value :
+         {cell->bodyFatPercentageValueLabel, cell->skeletalMesclePercentageValueLabel,
+          cell->VisceralFatLevelValueLabel})
+      EXPECT_EQ(value->isHidden(), !look.on);
+    EXPECT_EQ(cell->bodyFatPercentageValueLabel->text(), overview->bodyFatPercentageData);
+    EXPECT_EQ(cell->VisceralFatLevelValueLabel->text(), overview->visceralFatLevelData);
+    if (look.on) {
+      EXPECT_EQ(cell->bodyFatPercentageTitleLabel->backgroundColor(), clear);
+      EXPECT_EQ(cell->VisceralFatLevelValueLabel->backgroundColor(), clear);
+    } else {
+      EXPECT_EQ(cell->disableBodyFatPercentageLabel->backgroundColor(), fill);
+      EXPECT_EQ(cell->disableVisceralFatLabel->backgroundColor(), fill);
+    }
+  }
+  overview->collectionViewOverviewData->setFrame({0, 0, 375, 580});
+  overview->collectionViewOverviewData->setContentOffset({0, cell->frame().minY() - 20});
+  app().settle();
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview-MuscleFatOff.png"));
+}
+
 TEST_F(DailyOverviewTest, ASwitchedOffWeightCardHidesItsValueUnderTheGreyBar) {
   greyedRegion();
   offerFiveVitals();

@@ -228,6 +228,21 @@ decltype(VitalKind::saveDownloadedThen) storedOrNot(
   };
 }
 
+// The store step of a kind whose manager writes on a queue of its own and answers with the
+// write's result: `stored` answers with whether it committed.
+template <class DataManager>
+decltype(VitalKind::saveDownloadedThen) storedWhenWritten() {
+  return [](VitalDataManager&, const platform::Array& records, bool,
+            std::function<void(bool)> stored) {
+    DataManager::shared().saveDownloadedReadings(
+        {}, records, std::nullopt, true,
+        [stored = std::move(stored)](platform::Result<void> written) {
+          if (stored)
+            stored(written.has_value());
+        });
+  };
+}
+
 const std::vector<VitalKind>& vitalKinds() {
   using C = VitalDataCategory;
   using Context = TransferContext;
@@ -412,15 +427,7 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return TemperatureDataManager::shared().hasUnsyncedReadings(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { TemperatureDataManager::shared().markUploaded(records); },
-          .saveDownloadedThen =
-              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
-                TemperatureDataManager::shared().saveDownloadedReadings(
-                    {}, records, std::nullopt, true,
-                    [stored = std::move(stored)](platform::Result<void> written) {
-                      if (stored)
-                        stored(written.has_value());
-                    });
-              },
+          .saveDownloadedThen = storedWhenWritten<TemperatureDataManager>(),
           .exportToHealthStore = exportWhileWatched<TemperatureHealthAppManager>(),
       },
       {
@@ -442,15 +449,7 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return BloodOxygenDataManager::shared().hasUnsyncedReadings(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { BloodOxygenDataManager::shared().markSynced(records); },
-          .saveDownloadedThen =
-              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
-                BloodOxygenDataManager::shared().saveDownloadedReadings(
-                    {}, records, std::nullopt, true,
-                    [stored = std::move(stored)](platform::Result<void> written) {
-                      if (stored)
-                        stored(written.has_value());
-                    });
-              },
+          .saveDownloadedThen = storedWhenWritten<BloodOxygenDataManager>(),
           .exportToHealthStore = exportWhileWatched<BloodOxygenHealthAppManager>(),
       },
       {
